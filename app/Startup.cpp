@@ -6,6 +6,7 @@
 #include "catalog/CustomerPrices.h"
 #include "catalog/EntryCopy.h"
 #include "catalog/QuoteModel.h"
+#include "dataviews/Registration.h"
 #include "library/DataLocations.h"
 #include "library/FindFile.h"
 #include "library/ListComponents.h"
@@ -30,6 +31,7 @@ void RegisterAllClasses() {
     RegisterLibraryEditors();
     RegisterCatalogEditors();
     RegisterQuoteEditors();
+    RegisterDataviewsClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {
