@@ -536,7 +536,7 @@ std::unique_ptr<TStream> TDataSet::CreateBlobStream(TField& field, TBlobStreamMo
     throw EDatabaseError(Fmt("Field '%0s' has no blob stream", field.FieldName()));
 }
 
-bool TDataSet::FetchRecord(int, uint8_t*) { return false; }
+bool TDataSet::FetchRecord(int, uint8_t*, const std::vector<int>*) { return false; }
 
 TDataSet::ReadScope::ReadScope(TDataSet& dataSet, const uint8_t* buffer) : ds_(dataSet), saved_(dataSet.readOverride_) {
     ds_.readOverride_ = buffer;

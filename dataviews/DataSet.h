@@ -302,8 +302,9 @@ public:
 
     // ---- random access for views
     // Renders the record at a 0-based position into a buffer of RecordBufferSize
-    // bytes without moving the cursor; false when there is no such record.
-    virtual bool FetchRecord(int index, uint8_t* buffer);
+    // bytes without moving the cursor; false when there is no such record. With
+    // fieldNos only those fields are rendered (the others read as left before).
+    virtual bool FetchRecord(int index, uint8_t* buffer, const std::vector<int>* fieldNos = nullptr);
     int RecordBufferSize() const { return GetRecordSize() + 1; }
     // While it lives, fields read from `buffer` instead of the active record.
     class ReadScope {

@@ -366,52 +366,58 @@ TGetResult TBaseListDataset::GetRecord(uint8_t* buffer, TGetMode mode, bool) {
     return TGetResult::grOK;
 }
 
-bool TBaseListDataset::FetchRecord(int index, uint8_t* buffer) {
+bool TBaseListDataset::FetchRecord(int index, uint8_t* buffer, const std::vector<int>* fieldNos) {
     if (!open_ || index < 0 || index >= ItemCount()) return false;
     LoadItem(index);
-    FillBuffer(buffer);
+    FillBuffer(buffer, fieldNos);
     MarkRecord(buffer, index);
     return true;
 }
 
-void TBaseListDataset::FillBuffer(uint8_t* buffer) {
+void TBaseListDataset::FillBuffer(uint8_t* buffer, const std::vector<int>* fieldNos) {
     slotWriter_.SetPointer(buffer, recordSize_);
-    for (int i = 0; i < layout_.Count(); ++i) {
-        const TIndexObject& e = *layout_.Items(i);
-        if (!e.Editor) continue;
-        slotWriter_.SetPosition(e.Offset);
-        switch (e.DataType) {
-            case TFieldType::ftString:
-            case TFieldType::ftWideString: {
-                const std::string text = e.Editor->GetValue();
-                const std::string_view cut = CutText(text, static_cast<size_t>(e.Size));
-                slotWriter_.Write(cut.data(), static_cast<int64_t>(cut.size()));
-                const char zero[2] = {0, 0};
-                slotWriter_.Write(zero, e.DataType == TFieldType::ftWideString ? 2 : 1);
-                break;
-            }
-            case TFieldType::ftInteger: {
-                const int32_t v = static_cast<int32_t>(e.Editor->GetOrdValue());
-                slotWriter_.Write(&v, 4);
-                break;
-            }
-            case TFieldType::ftLargeint: {
-                const int64_t v = e.Editor->GetOrdValue();
-                slotWriter_.Write(&v, 8);
-                break;
-            }
-            case TFieldType::ftFloat: {
-                const double v = e.Editor->GetFloatValue();
-                slotWriter_.Write(&v, 8);
-                break;
-            }
-            case TFieldType::ftDateTime: {
-                const double v = DateTimeToMSecs(e.Editor->GetFloatValue());
-                slotWriter_.Write(&v, 8);
-                break;
-            }
-            default: break;
+    if (fieldNos) {
+        for (int no : *fieldNos)
+            if (no >= 1 && no <= layout_.Count()) FillSlot(*layout_.Items(no - 1));
+        return;
+    }
+    for (int i = 0; i < layout_.Count(); ++i) FillSlot(*layout_.Items(i));
+}
+
+void TBaseListDataset::FillSlot(const TIndexObject& e) {
+    if (!e.Editor) return;
+    slotWriter_.SetPosition(e.Offset);
+    switch (e.DataType) {
+        case TFieldType::ftString:
+        case TFieldType::ftWideString: {
+            const std::string text = e.Editor->GetValue();
+            const std::string_view cut = CutText(text, static_cast<size_t>(e.Size));
+            slotWriter_.Write(cut.data(), static_cast<int64_t>(cut.size()));
+            const char zero[2] = {0, 0};
+            slotWriter_.Write(zero, e.DataType == TFieldType::ftWideString ? 2 : 1);
+            break;
         }
+        case TFieldType::ftInteger: {
+            const int32_t v = static_cast<int32_t>(e.Editor->GetOrdValue());
+            slotWriter_.Write(&v, 4);
+            break;
+        }
+        case TFieldType::ftLargeint: {
+            const int64_t v = e.Editor->GetOrdValue();
+            slotWriter_.Write(&v, 8);
+            break;
+        }
+        case TFieldType::ftFloat: {
+            const double v = e.Editor->GetFloatValue();
+            slotWriter_.Write(&v, 8);
+            break;
+        }
+        case TFieldType::ftDateTime: {
+            const double v = DateTimeToMSecs(e.Editor->GetFloatValue());
+            slotWriter_.Write(&v, 8);
+            break;
+        }
+        default: break;
     }
 }
 

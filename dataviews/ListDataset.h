@@ -181,7 +181,7 @@ public:
     bool BookmarkValid(const TBookmark& bookmark) override;
     int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
     std::unique_ptr<TStream> CreateBlobStream(TField& field, TBlobStreamMode mode) override;
-    bool FetchRecord(int index, uint8_t* buffer) override;
+    bool FetchRecord(int index, uint8_t* buffer, const std::vector<int>* fieldNos = nullptr) override;
 
 protected:
     virtual void DoFieldChanging(TPersistent* record, TField* field, const std::string& oldText,
@@ -236,8 +236,9 @@ protected:
 
 private:
     friend class TBlobStream;
-    // Renders the template into a record buffer.
-    void FillBuffer(uint8_t* buffer);
+    // Renders the template into a record buffer: every field, or those numbered.
+    void FillBuffer(uint8_t* buffer, const std::vector<int>* fieldNos = nullptr);
+    void FillSlot(const TIndexObject& e);
     void MarkRecord(uint8_t* buffer, int index);
     // Brings the template to the record a field is read from.
     void LoadForRead();
