@@ -44,6 +44,13 @@ QString TFieldColumns::Title(int column) const {
     return it != titles_.end() ? it->second : QString::fromStdString(f->DisplayLabel);
 }
 
+QString TFieldColumns::TitleOf(const QString& fieldName) const {
+    const int column = IndexOf(fieldName);
+    if (column >= 0) return Title(column);
+    auto it = titles_.find(fieldName.toLower());
+    return it != titles_.end() ? it->second : fieldName;
+}
+
 namespace {
 bool IsNumeric(const TField& f) {
     switch (f.DataType()) {

@@ -49,6 +49,8 @@ public:
     TField* Field(int column) const;
     int IndexOf(const QString& fieldName) const;
     QString Title(int column) const;
+    // The title given to a field, else its name; for fields that are not columns too.
+    QString TitleOf(const QString& fieldName) const;
     // The column's value for a role, read from the record the dataset reads now.
     QVariant Value(int column, int role) const;
     // The field numbers the columns need (for rendering only those).

@@ -159,13 +159,9 @@ QVariant TGroupingModel::SummaryData(int row, int column, int role) const {
             if (column == sumColumn) return SumText(sum);
             if (column != 0) return {};
             if (footer) return footerCaption_;
-            {
-                const int keyColumn = columns_.IndexOf(groupField_);
-                const QString title = keyColumn >= 0 ? columns_.Title(keyColumn) : groupField_;
-                return QStringLiteral("%1: %2 (%3)")
-                    .arg(title, QString::fromStdString(g->key))
-                    .arg(static_cast<int>(g->records.size()));
-            }
+            return QStringLiteral("%1: %2 (%3)")
+                .arg(columns_.TitleOf(groupField_), QString::fromStdString(g->key))
+                .arg(static_cast<int>(g->records.size()));
         default: return {};
     }
 }
