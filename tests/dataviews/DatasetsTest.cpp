@@ -199,6 +199,9 @@ TEST(QuoteDataset, ClearDataAndAddEntries) {
     ds.AddEntries(source);
     EXPECT_EQ(steps, (std::vector<std::string>{"close", "open 2"}));
     EXPECT_EQ(m.Quote().Count(), 2);
+    // The module closes the dataset when it goes, after `steps`.
+    ds.AfterClose = nullptr;
+    ds.AfterOpen = nullptr;
 }
 
 TEST(QuoteDataset, RefreshDiscountsFromTheCatalog) {
