@@ -127,13 +127,6 @@ const TClassInfo& TLOMDataset::StaticClass() {
     return info;
 }
 
-TLOMDataset::~TLOMDataset() {
-    try {
-        Close();
-    } catch (const std::exception&) {
-    }
-}
-
 void TLOMDataset::CreateTemplate() {
     SetTemplate(new TLOMEntry(), true);
     SetList(nodeData_ ? &nodeData_->GetParts() : nullptr);
@@ -169,13 +162,6 @@ const TClassInfo& TListDataSet::StaticClass() {
              .Prop("DataList", TQORBaseListComponent::StaticClass().TypeInfo(), &C::DataList, &C::SetDataList)
              .Build();
     return info;
-}
-
-TListDataSet::~TListDataSet() {
-    try {
-        Close();
-    } catch (const std::exception&) {
-    }
 }
 
 void TListDataSet::SetDataList(TQORBaseListComponent* v) {
@@ -231,13 +217,7 @@ const TClassInfo& TAttachPropDataSet::StaticClass() {
 TAttachPropDataSet::TAttachPropDataSet(TComponent* owner)
     : TSingleObjectDataset(owner), attachClass_(std::make_unique<TQORAttachClassProp>(this)) {}
 
-TAttachPropDataSet::~TAttachPropDataSet() {
-    try {
-        Close();
-    } catch (const std::exception&) {
-    }
-    FreeTemplate();
-}
+TAttachPropDataSet::~TAttachPropDataSet() = default;
 
 void TAttachPropDataSet::CreateTemplate() {
     SetTemplate(nullptr, false);
@@ -288,13 +268,6 @@ const TClassInfo& TSiteInfoDataSet::StaticClass() {
                                          .Prop("FileName", TypeString(), &C::FileName, &C::SetFileName)
                                          .Build();
     return info;
-}
-
-TSiteInfoDataSet::~TSiteInfoDataSet() {
-    try {
-        Close();
-    } catch (const std::exception&) {
-    }
 }
 
 std::string TSiteInfoDataSet::FilePath() const { return ProgramFile(dataPath_, fileName_); }

@@ -76,7 +76,6 @@ class TLOMDataset : public TBaseListDataset {
     ORTELLO_CLASS()
 public:
     explicit TLOMDataset(TComponent* owner = nullptr) : TBaseListDataset(owner) {}
-    ~TLOMDataset() override;
     TLOMNodeData* DAVNodeData() const { return nodeData_; }
     void SetDAVNodeData(TLOMNodeData* v);
 
@@ -93,7 +92,6 @@ class TListDataSet : public TBaseListDataset {
     ORTELLO_CLASS()
 public:
     explicit TListDataSet(TComponent* owner = nullptr) : TBaseListDataset(owner) {}
-    ~TListDataSet() override;
     TQORBaseListComponent* DataList() const { return dataList_; }
     // A different component rebinds the dataset; none leaves it without fields.
     void SetDataList(TQORBaseListComponent* v);
@@ -148,7 +146,6 @@ class TSiteInfoDataSet : public TSingleObjectDataset {
     ORTELLO_CLASS()
 public:
     explicit TSiteInfoDataSet(TComponent* owner = nullptr) : TSingleObjectDataset(owner) {}
-    ~TSiteInfoDataSet() override;
 
     // A folder relative to the program folder ("bin\").
     const std::string& DataPath() const { return dataPath_; }

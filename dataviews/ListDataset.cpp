@@ -224,6 +224,7 @@ TBaseListDataset::TBaseListDataset(TComponent* owner)
 }
 
 TBaseListDataset::~TBaseListDataset() {
+    // A descendant that owns its list closes before the list goes.
     try {
         Close();
     } catch (const std::exception&) {

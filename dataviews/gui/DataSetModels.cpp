@@ -51,6 +51,12 @@ QString TFieldColumns::TitleOf(const QString& fieldName) const {
     return it != titles_.end() ? it->second : fieldName;
 }
 
+Qt::ItemFlags TFieldColumns::Flags(int column) const {
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (const TField* field = Field(column); field && !field->ReadOnly) f |= Qt::ItemIsEditable;
+    return f;
+}
+
 namespace {
 bool IsNumeric(const TField& f) {
     switch (f.DataType()) {
@@ -221,10 +227,7 @@ QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation
 }
 
 Qt::ItemFlags TDataSetTableModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (const TField* field = columns_.Field(index.column()); field && !field->ReadOnly) f |= Qt::ItemIsEditable;
-    return f;
+    return index.isValid() ? columns_.Flags(index.column()) : Qt::NoItemFlags;
 }
 
 bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -294,10 +297,7 @@ QVariant TDataSetRecordModel::headerData(int section, Qt::Orientation orientatio
 }
 
 Qt::ItemFlags TDataSetRecordModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (const TField* field = columns_.Field(index.column()); field && !field->ReadOnly) f |= Qt::ItemIsEditable;
-    return f;
+    return index.isValid() ? columns_.Flags(index.column()) : Qt::NoItemFlags;
 }
 
 bool TDataSetRecordModel::setData(const QModelIndex& index, const QVariant& value, int role) {

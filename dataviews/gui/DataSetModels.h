@@ -51,6 +51,8 @@ public:
     QString Title(int column) const;
     // The title given to a field, else its name; for fields that are not columns too.
     QString TitleOf(const QString& fieldName) const;
+    // Flags of a record's cell: editable unless the field is read-only.
+    Qt::ItemFlags Flags(int column) const;
     // The column's value for a role, read from the record the dataset reads now.
     QVariant Value(int column, int role) const;
     // The field numbers the columns need (for rendering only those).

@@ -202,9 +202,7 @@ Qt::ItemFlags TGroupingModel::flags(const QModelIndex& index) const {
         if (index.row() == static_cast<int>(groups_.size())) f |= Qt::ItemNeverHasChildren;
         return f;
     }
-    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (const TField* field = columns_.Field(index.column()); field && !field->ReadOnly) f |= Qt::ItemIsEditable;
-    return f;
+    return columns_.Flags(index.column());
 }
 
 bool TGroupingModel::setData(const QModelIndex& index, const QVariant& value, int role) {
