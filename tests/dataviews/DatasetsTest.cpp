@@ -226,6 +226,30 @@ TEST(QuoteDataset, RefreshDiscountsFromTheCatalog) {
     EXPECT_DOUBLE_EQ(m.dm->ReportDataset->QuoteList()->Entry(0)->Discount(), 0);
 }
 
+TEST(LOMDataset, PresentsTheCatalogsPartsUntilTheCatalogGoes) {
+    Module m;
+    TLOMDataset ds;
+    ds.SetDAVNodeData(m.dm->DAVNodeData1);
+    ds.Loaded();
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_EQ(ds.FieldByName("PartNo").Size(), 128);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("PartNo").AsString(), "P3-ROOT");
+    // Written through the catalog's own part-number editor, which keeps the default in step.
+    ds.Edit();
+    ds.FieldByName("PartNo").SetAsString("P3-BASE");
+    ds.Post();
+    const TLOMPartList& parts = m.dm->DAVNodeData1->GetParts();
+    EXPECT_EQ(parts.Entry(3)->PartNo(), "P3-BASE");
+    EXPECT_EQ(parts.Entry(3)->DefaultPartNo(), "P3-BASE");
+    m.dm.reset();
+    EXPECT_EQ(ds.DAVNodeData(), nullptr);
+    EXPECT_FALSE(ds.Active());
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
+
 TEST(ListDataSet, BindsToAListComponentsItems) {
     using namespace ortello::test;
     struct TestComponent : TQORBaseListComponent {
