@@ -58,6 +58,14 @@ Qt::ItemFlags TFieldColumns::Flags(int column) const {
 }
 
 namespace {
+// Memo lines as Qt's text widgets take them: one line feed between lines, none at the end.
+QString MemoText(const TField& f) {
+    QString text = QString::fromStdString(f.AsString());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text;
+}
+
 bool IsNumeric(const TField& f) {
     switch (f.DataType()) {
         case TFieldType::ftInteger:
@@ -75,6 +83,7 @@ QVariant TFieldColumns::Value(int column, int role) const {
         case Qt::DisplayRole: {
             auto it = formatters_.find(QString::fromStdString(f->FieldName()).toLower());
             if (it != formatters_.end() && it->second) return it->second(*f);
+            if (f->IsBlob()) return MemoText(*f);
             return QString::fromStdString(f->DisplayText());
         }
         case Qt::EditRole:
@@ -83,6 +92,7 @@ QVariant TFieldColumns::Value(int column, int role) const {
                 case TFieldType::ftLargeint: return static_cast<qlonglong>(f->AsLargeInt());
                 case TFieldType::ftFloat: return f->AsFloat();
                 case TFieldType::ftDateTime: return DateTimeVariant(f->AsDateTime());
+                case TFieldType::ftMemo: return MemoText(*f);
                 default: return QString::fromStdString(f->AsString());
             }
         case Qt::TextAlignmentRole:

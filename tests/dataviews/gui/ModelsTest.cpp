@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDataWidgetMapper>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTreeView>
@@ -187,6 +188,26 @@ TEST(RecordModel, FormFieldsFollowTheActiveRecordThroughAMapper) {
     contact.Refresh();
     EXPECT_EQ(city.text(), "Shelbyville");
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST(RecordModel, MemoFieldsInATextEdit) {
+    App();
+    RegisterDataviewsClasses();
+    TSiteInfoDataSet site;
+    site.Loaded();
+    site.SiteInformation()->FacilityAddress()->SetText("1 Any Road\nNowhere");
+    site.Open();
+    TDataSetRecordModel model(&site);
+    QPlainTextEdit address;
+    QDataWidgetMapper mapper;
+    mapper.setModel(&model);
+    mapper.addMapping(&address, model.ColumnOf("FacilityAddress"));
+    mapper.toFirst();
+    EXPECT_EQ(address.toPlainText(), "1 Any Road\nNowhere");
+    address.setPlainText("2 Other Road\nSomewhere\nFar");
+    EXPECT_TRUE(mapper.submit());
+    EXPECT_EQ(site.SiteInformation()->FacilityAddress()->Count(), 3);
+    EXPECT_EQ(site.SiteInformation()->FacilityAddress()->Get(2), "Far");
 }
 
 TEST(GroupingModel, GroupsSumsAndFooter) {
