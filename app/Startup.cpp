@@ -12,6 +12,7 @@
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
 #include "platform/SettingsStore.h"
+#include "workspace/WorkspaceEditors.h"
 
 namespace ortello {
 
@@ -32,6 +33,7 @@ void RegisterAllClasses() {
     RegisterCatalogEditors();
     RegisterQuoteEditors();
     RegisterDataviewsClasses();
+    RegisterWorkspaceClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {
