@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include "catalog/CatalogEditors.h"
 #include "catalog/QuoteDiscounts.h"
@@ -708,18 +709,26 @@ void TMultiQuoteController::AddEntries(const TLOMQuoteList& list, int target, co
     {
         UpdatingScope updating(*q);
         q->Batch([&] {
+            // The lines by part number and group (case ignored), first of each: one
+            // pass over the quotation however many parts come.
+            std::unordered_map<std::string, TLOMQuoteEntry*> lines;
+            auto key = [](std::string_view partNo, std::string_view g) {
+                return UpperCase(partNo) + '\x1f' + UpperCase(g);
+            };
+            lines.reserve(static_cast<size_t>(q->Count() + list.Count()));
+            for (int i = 0; i < q->Count(); ++i) lines.emplace(key(q->Entry(i)->PartNo(), q->Entry(i)->Group()), q->Entry(i));
             for (int i = 0; i < list.Count(); ++i) {
                 const TLOMQuoteEntry& e = *list.Entry(i);
-                const std::string key = group ? *group : e.Group();
-                const int found = q->IndexOfPartNoAndGroup(e.PartNo(), key);
-                if (found >= 0) {
-                    TLOMQuoteEntry* line = q->Entry(found);
-                    line->SetQuantity(line->Quantity() + e.Quantity());
+                const std::string g = group ? *group : e.Group();
+                const std::string k = key(e.PartNo(), g);
+                if (const auto found = lines.find(k); found != lines.end()) {
+                    found->second->SetQuantity(found->second->Quantity() + e.Quantity());
                 } else {
                     TLOMQuoteEntry* line = q->AddCopy(&e);
-                    line->SetGroup(key);
-                    line->SetProdCat(key);
+                    line->SetGroup(g);
+                    line->SetProdCat(g);
                     line->SetQuantity(e.Quantity());
+                    lines.emplace(k, line);
                 }
             }
         });
