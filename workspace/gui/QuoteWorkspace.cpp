@@ -166,13 +166,16 @@ void TQuoteWorkspace::Report(const QString& message) {
 
 template <class F>
 bool TQuoteWorkspace::Guarded(F&& f) {
+    bool ok = true;
     try {
         f();
-        return true;
     } catch (const std::exception& e) {
         Report(QString::fromStdString(e.what()));
-        return false;
+        ok = false;
     }
+    // A command changes what the next one can do (a cut leaves something to paste).
+    UpdateEditActions();
+    return ok;
 }
 
 bool TQuoteWorkspace::OpenQuote(const QString& pathIn) {
