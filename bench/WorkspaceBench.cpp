@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,22 +37,6 @@ std::vector<long> Sizes(const char* env, const char* fallback) {
     std::vector<long> out;
     for (std::string s; std::getline(in, s, ',');) out.push_back(std::stol(s));
     return out;
-}
-
-std::unique_ptr<TCustomDiscount> MakeSchedule(TLOMNodeData& c, long items, const char* name, unsigned seed) {
-    std::mt19937 rng(seed);
-    auto d = std::make_unique<TCustomDiscount>();
-    d->SetName(name);
-    const int nodes = c.Container().Count();
-    const int parts = c.GetParts().Count();
-    const long nodeItems = std::min<long>(items / 10, nodes);
-    for (long i = 0; i < nodeItems; ++i)
-        d->AddItem(TNodeDiscountItem::StaticClass(), c.Container().Node(static_cast<int>(rng() % nodes))->Path(),
-                   0.05 + (rng() % 30) / 100.0);
-    for (long i = nodeItems; i < items; ++i)
-        d->AddItem(TPartDiscountItem::StaticClass(), c.GetParts().Entry(static_cast<int>(rng() % parts))->PartNo(),
-                   0.05 + (rng() % 40) / 100.0);
-    return d;
 }
 
 struct Stats {
@@ -89,7 +72,7 @@ struct Workspace {
         catalog.Container().LoadCatalog(file);
         catalog.Container().BuildPaths();
         for (const char* name : {"One", "Two"}) {
-            auto s = MakeSchedule(catalog, 2500, name, name[0] == 'O' ? 1u : 2u);
+            auto s = bench::MakeSchedule(catalog, 2500, name, name[0] == 'O' ? 1u : 2u);
             s->SetCollection(&catalog.Schedules());
             catalog.Schedules().Add(std::move(s));
         }

@@ -4,8 +4,30 @@
 
 #include "dataviews/Datasets.h"
 #include "platform/Clipboard.h"
+#include "workspace/MultiQuoteController.h"
 
 namespace ortello {
+
+TMemoryWindow::TMemoryWindow() {
+    UndoMenu.Name = "UndoMenu";
+    RedoMenu.Name = "RedoMenu";
+    ReopenMenu.Name = "mnuReopen";
+    RegisterCutCopyPasteHandlers(Handlers);
+    Handlers.SetSystemClipboard(&Clipboard);
+    Handlers.SetPasteGroups(&PasteGroups);
+}
+
+void TMemoryWindow::Wire(TMultiQuoteController& c, const TEntryCopyController* copy) {
+    Handlers.SetCopyController(copy);
+    c.SetCutCopyPaste(&Handlers);
+    c.SetTabControl(&Tabs);
+    c.SetPreviewTabs(&PreviewTabs);
+    c.SetUndoMenu(&UndoMenu);
+    c.SetRedoMenu(&RedoMenu);
+    c.SetReOpenMenu(&ReopenMenu);
+    c.SetNotices(&Notices);
+    c.SetMessageDialogs(&Dialogs);
+}
 
 bool TMemoryControl::InheritsFrom(std::string_view className) const {
     return std::any_of(classes_.begin(), classes_.end(), [&](const std::string& c) { return c == className; });

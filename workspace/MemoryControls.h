@@ -6,12 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clipboard.h"
+#include "platform/MessageDialogs.h"
 #include "workspace/CutCopyPaste.h"
+#include "workspace/WorkspacePorts.h"
 
 namespace ortello {
 
-class TClipboardPort;
+class TEntryCopyController;
+class TMultiQuoteController;
 class TQuoteDataset;
+
+// The window around a controller, in memory: tab rows, menus, notices, answers
+// to questions, a clipboard and cut, copy and paste handlers of its own.
+struct TMemoryWindow {
+    TMemoryTabs Tabs, PreviewTabs;
+    TMemoryStepMenu UndoMenu, RedoMenu, ReopenMenu;
+    TMemoryNotices Notices;
+    TScriptedMessageDialogs Dialogs;
+    TScriptedPasteGroups PasteGroups;
+    TMemoryClipboard Clipboard;
+    TCCPContainerList Handlers;
+
+    TMemoryWindow();
+    // Gives the controller all of them; the handlers copy text through `copy`.
+    void Wire(TMultiQuoteController& controller, const TEntryCopyController* copy);
+};
 
 // Belongs to the classes listed (the first is its own) and sits in a named window.
 class TMemoryControl : public TControlPort {

@@ -54,26 +54,12 @@ public:
         : dm_(dm),
           grid_(*dm.QuoteDataset1, TMultiQuoteController::kMainWindowName),
           catalog_(TMultiQuoteController::kMainWindowName),
-          edit_(clipboard_, TMultiQuoteController::kMainWindowName),
-          other_(clipboard_, "frmOther") {
-        undoMenu_.Name = "UndoMenu";
-        redoMenu_.Name = "RedoMenu";
-        // A clipboard and handlers of the session's own, as a new program would have.
-        RegisterCutCopyPasteHandlers(ccp_);
-        ccp_.SetSystemClipboard(&clipboard_);
-        ccp_.SetCopyController(dm.EntryCopyController1);
-        ccp_.SetPasteGroups(&pasteGroups_);
+          edit_(w_.Clipboard, TMultiQuoteController::kMainWindowName),
+          other_(w_.Clipboard, "frmOther") {
         c_ = std::make_unique<TMultiQuoteController>();
         SetControllerDesignValues(*c_, dm.DAVNodeData1, dm.QuoteDataset1, dm.ContactDataset, dm.ReportDataset);
-        c_->SetTabControl(&tabs_);
-        c_->SetPreviewTabs(&previewTabs_);
-        c_->SetUndoMenu(&undoMenu_);
-        c_->SetRedoMenu(&redoMenu_);
-        c_->SetReOpenMenu(&reopenMenu_);
-        c_->SetNotices(&notices_);
-        c_->SetMessageDialogs(&dialogs_);
+        w_.Wire(*c_, dm.EntryCopyController1);
         c_->SetQuoteGrid(&grid_);
-        c_->SetCutCopyPaste(&ccp_);
         c_->OnDeleteSelected = [this](TObject*) { grid_.DeleteSelectedRows(); };
         // In place of the save dialog: the quotes folder, under the quotation's name.
         c_->OnSaveAsRequest = [](const std::string& name) {
@@ -96,14 +82,8 @@ private:
     std::string State();
 
     TDataModule1& dm_;
-    TMemoryClipboard clipboard_;
-    TCCPContainerList ccp_;
+    TMemoryWindow w_;  // with a clipboard of its own, as a new program has
     std::unique_ptr<TMultiQuoteController> c_;
-    TMemoryTabs tabs_, previewTabs_;
-    TMemoryStepMenu undoMenu_, redoMenu_, reopenMenu_;
-    TMemoryNotices notices_;
-    TScriptedMessageDialogs dialogs_;
-    TScriptedPasteGroups pasteGroups_;
     TMemoryQuoteGrid grid_;
     TMemoryCatalogList catalog_;
     TMemoryEdit edit_;
@@ -150,7 +130,7 @@ std::string Session::State() {
         const TUndoRedoQuoteList& q = *c_->Quote(i);
         j.BeginObject();
         j.Field("name", q.FileName());
-        j.Field("caption", i < tabs_.Count() ? tabs_.Caption(i) : std::string());
+        j.Field("caption", i < w_.Tabs.Count() ? w_.Tabs.Caption(i) : std::string());
         j.Field("modified", q.IsModified());
         j.Field("currency", TypeTCurrencyType()->EnumName(q.CurrencyType()));
         j.Field("schedule", q.DiscountSchedule());
@@ -185,18 +165,18 @@ std::string Session::State() {
         for (const TStepMenuItem& item : menu.Items()) j.String(item.Caption);
         j.EndArray();
     };
-    captions("undo", undoMenu_);
-    captions("redo", redoMenu_);
+    captions("undo", w_.UndoMenu);
+    captions("redo", w_.RedoMenu);
     j.Key("reopen").BeginArray();
     for (int i = 0; i < c_->ReopenList().Count(); ++i) j.String(c_->ReopenList()[i]);
     j.EndArray();
     j.Key("notices").BeginArray();
-    for (; noticesShown_ < notices_.Shown.size(); ++noticesShown_) j.String(notices_.Shown[noticesShown_]);
+    for (; noticesShown_ < w_.Notices.Shown.size(); ++noticesShown_) j.String(w_.Notices.Shown[noticesShown_]);
     j.EndArray();
     j.Key("questions").BeginArray();
-    for (; questionsShown_ < dialogs_.Asked.size(); ++questionsShown_) j.String(dialogs_.Asked[questionsShown_].Text);
+    for (; questionsShown_ < w_.Dialogs.Asked.size(); ++questionsShown_) j.String(w_.Dialogs.Asked[questionsShown_].Text);
     j.EndArray();
-    j.Field("clipboard", clipboard_.GetText());
+    j.Field("clipboard", w_.Clipboard.GetText());
     j.Field("canCut", c_->CanCut());
     j.Field("canCopy", c_->CanCopy());
     j.Field("canPaste", c_->CanPaste());
@@ -248,11 +228,11 @@ bool Session::Run(const std::string& line, std::ostream& out) {
         need(1);
         const std::string& a = first[1];
         if (a == "yes")
-            dialogs_.Answers.push_back(mrYes);
+            w_.Dialogs.Answers.push_back(mrYes);
         else if (a == "no")
-            dialogs_.Answers.push_back(mrNo);
+            w_.Dialogs.Answers.push_back(mrNo);
         else if (a == "cancel")
-            dialogs_.Answers.push_back(mrCancel);
+            w_.Dialogs.Answers.push_back(mrCancel);
         else
             throw Exception("answer takes yes, no or cancel");
     } else if (cmd == "add") {
@@ -263,8 +243,8 @@ bool Session::Run(const std::string& line, std::ostream& out) {
     } else if (cmd == "tab") {
         need(1);
         const int n = Number(first[1]);
-        if (n >= tabs_.Count()) throw Exception("There is no tab " + first[1]);
-        tabs_.Click(n);
+        if (n >= w_.Tabs.Count()) throw Exception("There is no tab " + first[1]);
+        w_.Tabs.Click(n);
     } else if (cmd == "qty") {
         need(3);
         EditQuantity(first[1], first[2], first[3]);
@@ -356,16 +336,16 @@ bool Session::Run(const std::string& line, std::ostream& out) {
     } else if (cmd == "paste-group") {
         const std::string name = rest(0);
         if (name == "cancel")
-            pasteGroups_.Answers.push_back(std::nullopt);
+            w_.PasteGroups.Answers.push_back(std::nullopt);
         else
-            pasteGroups_.Answers.push_back(name);
+            w_.PasteGroups.Answers.push_back(name);
     } else if (cmd == "undo" || cmd == "redo") {
         need(0);
         cmd == "undo" ? c_->Undo() : c_->Redo();
     } else if (cmd == "undo-step" || cmd == "redo-step") {
         need(1);
         const int n = Number(first[1]);
-        const TMemoryStepMenu& menu = cmd == "undo-step" ? undoMenu_ : redoMenu_;
+        const TMemoryStepMenu& menu = cmd == "undo-step" ? w_.UndoMenu : w_.RedoMenu;
         if (n >= static_cast<int>(menu.Items().size()))
             throw Exception("The " + std::string(cmd == "undo-step" ? "undo" : "redo") + " menu has no item " + first[1]);
         cmd == "undo-step" ? c_->UndoStep(n) : c_->RedoStep(n);

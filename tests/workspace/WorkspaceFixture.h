@@ -35,14 +35,18 @@ inline constexpr const char* kWorkspaceCatalog =
 struct TWorkspaceHome : TTestHome {
     std::unique_ptr<TDataModule1> dm;
     std::unique_ptr<TMultiQuoteController> c;
-    TMemoryTabs tabs, previewTabs;
-    TMemoryStepMenu undoMenu, redoMenu, reopenMenu;
-    TMemoryNotices notices;
-    TScriptedMessageDialogs dialogs;
+    TMemoryWindow w;
+    TMemoryTabs& tabs = w.Tabs;
+    TMemoryTabs& previewTabs = w.PreviewTabs;
+    TMemoryStepMenu& undoMenu = w.UndoMenu;
+    TMemoryStepMenu& redoMenu = w.RedoMenu;
+    TMemoryStepMenu& reopenMenu = w.ReopenMenu;
+    TMemoryNotices& notices = w.Notices;
+    TScriptedMessageDialogs& dialogs = w.Dialogs;
+    TScriptedPasteGroups& pasteGroups = w.PasteGroups;
+    TMemoryClipboard& clipboard = w.Clipboard;
+    TCCPContainerList& ccp = w.Handlers;
     TManualTimer timer;
-    TScriptedPasteGroups pasteGroups;
-    TMemoryClipboard clipboard;
-    TCCPContainerList ccp;
     std::unique_ptr<TMemoryQuoteGrid> grid;
     std::vector<std::string> messages;
     std::vector<std::string> events;
@@ -66,13 +70,7 @@ struct TWorkspaceHome : TTestHome {
         InitializeModule(TStartupOptions{dir.string()});
         SetCurrentCurrency(ctUSDollar);
         dm = std::make_unique<TDataModule1>();
-        RegisterCutCopyPasteHandlers(ccp);
-        ccp.SetSystemClipboard(&clipboard);
-        ccp.SetCopyController(dm->EntryCopyController1);
-        ccp.SetPasteGroups(&pasteGroups);
         grid = std::make_unique<TMemoryQuoteGrid>(*dm->QuoteDataset1, TMultiQuoteController::kMainWindowName);
-        undoMenu.Name = "UndoMenu";
-        redoMenu.Name = "RedoMenu";
         Start();
     }
     ~TWorkspaceHome() {
@@ -86,15 +84,8 @@ struct TWorkspaceHome : TTestHome {
     void Start() {
         c = std::make_unique<TMultiQuoteController>();
         SetControllerDesignValues(*c, dm->DAVNodeData1, dm->QuoteDataset1, dm->ContactDataset, dm->ReportDataset);
-        c->SetTabControl(&tabs);
-        c->SetPreviewTabs(&previewTabs);
-        c->SetUndoMenu(&undoMenu);
-        c->SetRedoMenu(&redoMenu);
-        c->SetReOpenMenu(&reopenMenu);
-        c->SetNotices(&notices);
-        c->SetMessageDialogs(&dialogs);
+        w.Wire(*c, dm->EntryCopyController1);
         c->SetFocusTimer(&timer);
-        c->SetCutCopyPaste(&ccp);
         c->SetQuoteGrid(grid.get());
         c->OnDeleteSelected = [this](TObject*) { grid->DeleteSelectedRows(); };
         c->OnActiveControlChange = [this](TObject*) { events.push_back("active control"); };
