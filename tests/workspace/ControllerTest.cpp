@@ -503,3 +503,53 @@ TEST(Controller, CommandClassesAreRegisteredOncePerKind) {
     EXPECT_EQ(h.Captions(h.undoMenu), (Lines{"Undo - Remove Part A1 "}));
     EXPECT_EQ(h.Grid().Count(), 1);
 }
+
+namespace {
+// A tool for availability code "T" that answers with three C2 and fails on request.
+struct FakeTools : TExternalToolsPort {
+    TLOMEntry* answer = nullptr;
+    std::vector<std::string> ran;
+    bool fail = false;
+    bool HasTool(std::string_view code) const override { return code == "T"; }
+    void RunFor(const TLOMQuoteEntry& entry, TLOMQuoteList& collected) override {
+        ran.emplace_back(entry.PartNo());
+        TLOMQuoteEntry* e = collected.AddNew();
+        e->Assign(answer);
+        e->SetQuantity(3);
+        if (fail) throw Exception("the tool did not start");
+    }
+};
+}  // namespace
+
+TEST(Controller, ExternalToolsStandInForTheirPartsWhenAsked) {
+    TWorkspaceHome h;
+    FakeTools tools;
+    tools.answer = h.Part("C2");
+    h.c->SetExternalTools(&tools);
+    h.c->AddCatalogParts(*h.Parts({"A1", "A3"}), -1, false);
+    EXPECT_EQ(TWorkspaceHome::Lines(h.Active()), (Lines{"A1@Dishes x1", "A3@Dishes x1"}));
+    EXPECT_TRUE(tools.ran.empty());
+
+    h.c->ClearQuote();
+    h.c->AddCatalogParts(*h.Parts({"A1", "A3"}), -1, true);
+    EXPECT_EQ(tools.ran, (Lines{"A3"}));
+    EXPECT_EQ(TWorkspaceHome::Lines(h.Active()), (Lines{"A1@Dishes x1", "C2@Cable x3"}));
+    EXPECT_EQ(h.Captions(h.undoMenu).front(), "Undo - Remove Parts A1, C2 ");
+
+    // A tool that fails still hands over what it wrote; nothing is added then.
+    tools.fail = true;
+    EXPECT_THROW(h.c->AddPartsToGroup(*h.Parts({"A3"}), "Roof", true), Exception);
+    EXPECT_EQ(TWorkspaceHome::Lines(h.Active()), (Lines{"A1@Dishes x1", "C2@Cable x3"}));
+}
+
+TEST(Controller, ApplyDiscountsPutsTheCatalogScheduleOnTheQuotation) {
+    TWorkspaceHome h;
+    h.Add({"C1", "A1"});
+    h.dm->DAVNodeData1->SetSchedule("Home - US$");
+    h.c->ApplyDiscounts();
+    EXPECT_DOUBLE_EQ(h.Grid().Entry(0)->Discount(), 0.1);
+    EXPECT_DOUBLE_EQ(h.Grid().Entry(1)->Discount(), 0.0);
+    EXPECT_EQ(h.Active().DiscountSchedule(), "Home - US$");
+    EXPECT_DOUBLE_EQ(h.Active().Entry(0)->Discount(), 0.1);
+    EXPECT_TRUE(h.Active().IsModified());
+}
