@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include "catalog/QuoteModel.h"
 #include "workspace/QuotePreview.h"
@@ -95,6 +96,11 @@ void TQuoteOpenDialog::ShowPreview(const QString& path) {
     for (const std::string& l : *lines) text << QString::fromStdString(l);
     memo_->setPlainText(text.join('\n'));
     stack_->setCurrentWidget(memo_);
+}
+
+void TQuoteOpenDialog::done(int result) {
+    QToolTip::hideText();
+    QFileDialog::done(result);
 }
 
 bool TQuoteOpenDialog::PreviewShown() const { return stack_->currentWidget() == memo_; }

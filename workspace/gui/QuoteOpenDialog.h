@@ -35,6 +35,10 @@ public:
     // "(Caption *.a)|*.a;*.b|..." as Qt's name filters ("Caption (*.a *.b)").
     static QStringList NameFilters(const QString& filter);
 
+protected:
+    // A hint left over from the dialog's controls goes with it.
+    void done(int result) override;
+
 private:
     QWidget* pane_;
     QStackedLayout* stack_;
