@@ -12,7 +12,7 @@
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
 #include "platform/SettingsStore.h"
-#include "workspace/WorkspaceEditors.h"
+#include "workspace/Registration.h"
 
 namespace ortello {
 

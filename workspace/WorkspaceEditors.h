@@ -1,4 +1,4 @@
-// The pickers of the controller's properties and the workspace's registrations.
+// The pickers of the controller's properties.
 #pragma once
 
 #include "catalog/CatalogEditors.h"
@@ -22,9 +22,5 @@ public:
     unsigned GetAttributes() override { return eaValueList | eaReadOnly; }
     void GetValues(const std::function<void(const std::string&)>& proc) override;
 };
-
-// The workspace's classes by name, its property editors and its undo command
-// classes; idempotent.
-void RegisterWorkspaceClasses();
 
 }  // namespace ortello

@@ -18,7 +18,7 @@
 #include "tests/TestHome.h"
 #include "workspace/MemoryControls.h"
 #include "workspace/MultiQuoteController.h"
-#include "workspace/WorkspaceEditors.h"
+#include "workspace/Registration.h"
 
 namespace ortello {
 

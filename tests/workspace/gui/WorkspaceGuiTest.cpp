@@ -47,7 +47,7 @@ const char* const kCatalog =
 // The catalog's parts as a list view gives them: entries under the entry role.
 class PartsModel : public QAbstractListModel {
 public:
-    explicit PartsModel(TLOMNodeData& c) : c_(c) {}
+    PartsModel(TLOMNodeData& c, QObject* parent) : QAbstractListModel(parent), c_(c) {}
     int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : c_.GetParts().Count(); }
     QVariant data(const QModelIndex& i, int role) const override {
         TLOMEntry* e = c_.GetParts().Entry(i.row());
@@ -83,7 +83,7 @@ struct GuiHome : TTestHome {
         auto* l = new QVBoxLayout(central);
         edit = new QLineEdit(central);
         parts = new QTreeView(central);
-        parts->setModel(new PartsModel(*dm->DAVNodeData1));
+        parts->setModel(new PartsModel(*dm->DAVNodeData1, parts));
         parts->setSelectionMode(QAbstractItemView::ExtendedSelection);
         ws->AddCatalogList(parts);
         l->addWidget(ws->QuoteTabs());

@@ -49,7 +49,7 @@ namespace {
 // The catalog's parts as a flat list, each row giving its entry.
 class TDemoParts : public QAbstractTableModel {
 public:
-    explicit TDemoParts(TLOMNodeData& catalog) : catalog_(catalog) {}
+    TDemoParts(TLOMNodeData& catalog, QObject* parent) : QAbstractTableModel(parent), catalog_(catalog) {}
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : std::min(catalog_.GetParts().Count(), 400);
     }
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     parts->setRootIsDecorated(false);
     parts->setSelectionMode(QAbstractItemView::ExtendedSelection);
     parts->setSelectionBehavior(QAbstractItemView::SelectRows);
-    parts->setModel(new TDemoParts(*dm.DAVNodeData1));
+    parts->setModel(new TDemoParts(*dm.DAVNodeData1, parts));
     parts->header()->resizeSection(0, 110);
     parts->header()->resizeSection(1, 230);
     ws.AddCatalogList(parts);
