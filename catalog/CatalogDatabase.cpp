@@ -193,25 +193,7 @@ void TLOMNodeData::Loaded() {
 void TLOMNodeData::EditDiscounts(int page, const TPageSet& visiblePages, TVisibleControl* control) {
     if (page < 0 || page >= static_cast<int>(visiblePages.size()) || !visiblePages.test(static_cast<size_t>(page)))
         return;
-    if (const TClassInfo* cls = FindClass("TfrmDiscountEditor"); cls && cls->CanCreate()) {
-        std::unique_ptr<TObject> form = cls->Create();
-        if (auto* paged = dynamic_cast<TPagedModalForm*>(form.get())) {
-            if (control) control->SetVisible(false);
-            try {
-                paged->SelectPage(page);
-                for (int i = 0; i < paged->PageCount(); ++i)
-                    paged->SetPageVisible(i, i < static_cast<int>(visiblePages.size()) &&
-                                                 visiblePages.test(static_cast<size_t>(i)));
-                paged->ShowModal();
-            } catch (...) {
-                form.reset();
-                if (control) control->SetVisible(true);
-                throw;
-            }
-            form.reset();
-            if (control) control->SetVisible(true);
-        }
-    }
+    ModalForms().ShowPagedForm(kDiscountEditorForm, page, visiblePages, control);
     // Discounts the editor left in the catalog do not outlive it.
     schedules_->SetFolder(customDiscountsPath_);
     schedules_->Reload();
@@ -247,13 +229,18 @@ void TLOMNodeData::CaptureCustomDiscount() {
 
 void TLOMNodeData::LoadData() {
     container_->Host().FileName = FileName();
-    const std::string path = ToNativePath(ConfiguredPath());
-    const std::string first = dataPath_ != rpDefaultPath ? DataLocation(dataPath_) + FileName() : path + FileName();
-    const std::string second = ProgramFolder() + path + FileName();
+    // The registered folder of DataPath, else Path as given (the working folder),
+    // then Path below the program folder.
+    const std::string folder = ConfiguredPath();
+    const std::string first =
+        dataPath_ != rpDefaultPath
+            ? DataFilePath(dataPath_, "", FileName())
+            : FindPathIgnoringCase("", (folder.empty() ? "" : IncludeTrailingPathDelimiter(folder)) + FileName());
+    const std::string second = DataFilePath(rpDefaultPath, folder, FileName());
     std::string chosen;
-    if (FileExists(first))
+    if (!FileName().empty() && FileExists(first))
         chosen = first;
-    else if (FileExists(second))
+    else if (!FileName().empty() && FileExists(second))
         chosen = second;
     if (!chosen.empty()) {
         try {

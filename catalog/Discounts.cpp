@@ -208,7 +208,7 @@ const TClassInfo* TCustomDiscounts::ItemClass() const { return &TCustomDiscount:
 void TCustomDiscounts::Reload() {
     Clear();
     TFindFile finder;
-    finder.SetDirectory(ProgramFolder() + ToNativePath(folder_));
+    finder.SetDirectory(DataFilePath(rpDefaultPath, folder_, ""));
     finder.SetFilter("*.otdf");
     finder.Execute();
     const TStringList& files = *finder.Files();

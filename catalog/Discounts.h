@@ -114,9 +114,9 @@ class TCustomDiscounts : public TQORObjectList {
 public:
     explicit TCustomDiscounts(TLOMNodeData* nodeData = nullptr);
 
-    // Folder below the program folder ("discounts\").
+    // Folder below the program folder ("discounts/"), kept with '/'.
     const std::string& Folder() const { return folder_; }
-    void SetFolder(std::string_view v) { folder_.assign(v); }
+    void SetFolder(std::string_view v) { folder_ = ToNativePath(v); }
     TLOMNodeData* NodeData() const { return nodeData_; }
     void SetNodeData(TLOMNodeData* v) { nodeData_ = v; }
 

@@ -46,6 +46,8 @@ public:
 TCopyClassList& CopyClasses();
 // TLOMEntry and TLOMQuoteEntry.
 void RegisterCopyClasses();
+// The clipboard entry, the controller and the copy classes.
+void RegisterEntryCopyClasses();
 
 // A quote entry that reads its published properties as text through a property
 // editor set over itself.
@@ -78,15 +80,17 @@ public:
     void SetAvailable(TStringList* v) { available_->Assign(v); }
     TStringList* Captions() const { return captions_.get(); }
     void SetCaptions(TStringList* v) { captions_->Assign(v); }
+    // Folder below the program folder, kept with '/'.
     const std::string& Path() const { return path_; }
-    void SetPath(std::string_view v) { path_.assign(v); }
+    void SetPath(std::string_view v) { path_ = ToNativePath(v); }
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string_view v) { fileName_.assign(v); }
     // A Windows-1252 character code.
     unsigned char Delimeter() const { return delimeter_; }
     void SetDelimeter(unsigned char c) { delimeter_ = c; }
 
-    // The program folder + Path + FileName; empty without a program folder or file name.
+    // FileName in Path below the program folder (DataFilePath); empty without a
+    // program folder or file name.
     std::string SettingsFile() const;
 
     // The selected values of an entry joined by the delimiter; empty when the
@@ -116,6 +120,10 @@ private:
     bool readingSettings_ = false;
     mutable std::unique_ptr<TLOMClipBoardEntry> clip_;
 };
+
+// The program's copy settings, as the data module's controller starts with them:
+// eight columns with their captions, a tab between values, "bin/ortello.dat".
+void SetEntryCopyDesignValues(TEntryCopyController& controller);
 
 // The caption line of the first entry, CR LF, then every entry's copy text with
 // CR LF between them; empty for an empty list.

@@ -581,9 +581,6 @@ void RegisterQuoteClasses() {
     RegisterClass(TQuoteList::StaticClass());
     RegisterClass(TLOMQuoteList::StaticClass());
     RegisterClass(TLOMPartList::StaticClass());
-    RegisterClass(TLOMClipBoardEntry::StaticClass());
-    RegisterClass(TEntryCopyController::StaticClass());
-    RegisterCopyClasses();
 }
 
 }  // namespace ortello

@@ -64,17 +64,21 @@ void TQORBaseListComponent::LoadFile(const std::string& path) {
     if (list_) list_->LoadRecords(path);
 }
 
+std::string TQORBaseListComponent::DataFile() const {
+    if (fileName_.empty()) return {};
+    const std::string folder = FileFolder();
+    std::string path = DataFilePath(FileLocation(), folder, fileName_);
+    if (FileExists(path)) return path;
+    if (!SearchesWorkingFolder()) return {};
+    path = FindPathIgnoringCase("", (folder.empty() ? "" : IncludeTrailingPathDelimiter(folder)) + fileName_);
+    return FileExists(path) ? path : std::string();
+}
+
 void TQORBaseListComponent::LoadData() {
     try {
-        const std::string folder = ToNativePath(GetPath());
-        const std::string a = ProgramFolder() + folder + fileName_;
-        const std::string b = folder + fileName_;
-        if (FileExists(a))
-            LoadFile(a);
-        else if (FileExists(b))
-            LoadFile(b);
-        else
-            throw EListFileOpenError(Fmt("Cannot Find File \"%0s\"", fileName_));
+        const std::string path = DataFile();
+        if (path.empty()) throw EListFileOpenError(Fmt("Cannot Find File \"%0s\"", fileName_));
+        LoadFile(path);
     } catch (const EFOpenError& e) {
         if (required_) DoLoadError(e.Message());
     } catch (const std::exception& e) {
@@ -115,8 +119,15 @@ const TClassInfo& TVelmarDataListComponent::StaticClass() {
 
 std::string TVelmarDataListComponent::GetPath() const {
     if (IsDesigning()) return ConfiguredPath();
-    if (dataPath_ == rpDefaultPath) return ProgramFolder() + NativePath();
-    return DataLocation(dataPath_);
+    return DataFilePath(dataPath_, FileFolder(), "");
+}
+
+std::string TVelmarDataListComponent::FileFolder() const {
+    return dataPath_ == rpDefaultPath ? ConfiguredPath() : std::string();
+}
+
+bool TVelmarDataListComponent::SearchesWorkingFolder() const {
+    return dataPath_ != rpDefaultPath && DataLocation(dataPath_).empty();
 }
 
 void TVelmarDataListComponent::Assign(const TPersistent* source) {

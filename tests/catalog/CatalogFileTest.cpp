@@ -3,18 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogTree.h"
 #include "library/DataLocations.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 // A container loaded from catalog text, with the data module's columns.
 struct Catalog {
@@ -214,7 +210,8 @@ TEST(CatalogNode, DiscountsPassDownAndCollect) {
 }
 
 TEST(GraphicFile, ResolvedUnderTheImagesFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ortello-img-" + std::to_string(::getpid()));
+    TTestHome home("img");
+    const auto& dir = home.dir;
     std::filesystem::create_directories(dir / "images");
     SetDataLocation(rpHTML, dir.string() + "/");
     auto touch = [&](const char* n) { std::ofstream(dir / "images" / n) << "x"; };
@@ -230,8 +227,6 @@ TEST(GraphicFile, ResolvedUnderTheImagesFolder) {
     EXPECT_EQ(f.GraphicIndex(), e.GraphicIndex());
     f.SetGraphicFile("photo.png");
     EXPECT_EQ(f.GraphicFile(), "");
-    std::filesystem::remove_all(dir);
-    SetDataLocation(rpHTML, "");
 }
 
 TEST(CatalogEntry, DocumentListsTakeCommaTextWithExtension) {

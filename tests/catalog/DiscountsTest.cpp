@@ -4,22 +4,18 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogEditors.h"
 #include "catalog/CustomerPrices.h"
 #include "catalog/Discounts.h"
 #include "library/DataLocations.h"
 #include "platform/SettingsStore.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 const std::string kHeader = "PartNo|Desc|USPrice|DiscGrps";
 
@@ -229,26 +225,8 @@ TEST(Discounts, ProgressEveryHundredTwentyEightItems) {
     }
 }
 
-namespace {
-struct TempFolder {
-    fs::path dir;
-    TempFolder() {
-        dir = fs::temp_directory_path() / ("ortello-discounts-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "discounts");
-        TSettingsStore::SetDefaultPath((dir / "registry.ini").string());
-        InitializeModule(TStartupOptions{dir.string()});
-    }
-    ~TempFolder() {
-        fs::remove_all(dir);
-        TSettingsStore::SetDefaultPath("");
-    }
-};
-}  // namespace
-
 TEST(Discounts, ReloadListsReadableSchedulesInNameOrder) {
-    TempFolder home;
+    TTestHome home("discounts");
     auto save = [&](const char* file, const char* name, TCurrencyType c) {
         TCustomDiscount d;
         d.SetName(name);

@@ -5,31 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/QuoteDiscounts.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
-
-struct TempDir {
-    fs::path dir;
-    TempDir() {
-        dir = fs::temp_directory_path() / ("ortello-quote-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~TempDir() { fs::remove_all(dir); }
-    std::string operator/(const std::string& name) const { return (dir / name).string(); }
-};
 
 TLOMQuoteEntry* AddLine(TLOMQuoteList& q, const std::string& partNo, double usPrice, int quantity,
                         const std::string& group = "") {
@@ -425,7 +409,7 @@ TEST(QuotationFile, SmallQuotationMatchesTheRecordLayoutByteForByte) {
 }
 
 TEST(QuotationFile, SaveLoadSaveIsIdentity) {
-    TempDir tmp;
+    TTestHome tmp("quote");
     TLOMQuoteList q;
     q.SetApp("Planner");
     q.SetAppFile("site.txt");
@@ -457,7 +441,7 @@ TEST(QuotationFile, SaveLoadSaveIsIdentity) {
     std::string text(300, 'x');  // a long string takes the 32-bit length form
     option->SetDesc(text);
 
-    const std::string path = tmp / "q.otq";
+    const std::string path = tmp.Path("q.otq");
     q.SaveToFile(path);
     EXPECT_EQ(q.FileName(), path);
     EXPECT_FALSE(q.IsModified());
@@ -501,11 +485,11 @@ TEST(QuotationFile, WhatTheFileLeavesOutReadsBackEmpty) {
 }
 
 TEST(QuotationFile, ForeignAndMissingFilesLeaveTheListAlone) {
-    TempDir tmp;
+    TTestHome tmp("quote");
     TLOMQuoteList q;
     AddLine(q, "KEEP", 1, 1);
     q.SetDescription("kept");
-    const std::string foreign = tmp / "schedule.otdf";
+    const std::string foreign = tmp.Path("schedule.otdf");
     std::ofstream(foreign, std::ios::binary) << std::string("OTDU\xAA" "DTO\x01\x04\0\0\0\0", 14);
     try {
         q.LoadFromFile(foreign);
@@ -513,7 +497,7 @@ TEST(QuotationFile, ForeignAndMissingFilesLeaveTheListAlone) {
     } catch (const EInvalidFileSignature& e) {
         EXPECT_STREQ(e.what(), "Invalid File Type in TLOMQuoteList");
     }
-    EXPECT_THROW(q.LoadFromFile(tmp / "missing.otq"), EFileDoesNotExist);
+    EXPECT_THROW(q.LoadFromFile(tmp.Path("missing.otq")), EFileDoesNotExist);
     EXPECT_EQ(q.Count(), 1);
     EXPECT_EQ(q.Description(), "kept");
     EXPECT_EQ(q.FileName(), "NewQuote");
@@ -575,17 +559,17 @@ TEST(QuoteList, AssignGoesThroughTheRecord) {
 }
 
 TEST(QuoteList, ImportContactInfo) {
-    TempDir tmp;
+    TTestHome tmp("quote");
     TLOMQuoteList other;
     other.ContactInfo()->SetText(TContactInformation::cfCity, "Springfield");
     AddLine(other, "X", 1, 1);
-    other.SaveToFile(tmp / "other.otq");
+    other.SaveToFile(tmp.Path("other.otq"));
 
     TLOMQuoteList q;
     AddLine(q, "MINE", 1, 1);
-    q.ImportContactInfo(tmp / "missing.otq");
+    q.ImportContactInfo(tmp.Path("missing.otq"));
     EXPECT_EQ(q.ContactInfo()->Text(TContactInformation::cfCity), "");
-    q.ImportContactInfo(tmp / "other.otq");
+    q.ImportContactInfo(tmp.Path("other.otq"));
     EXPECT_EQ(q.ContactInfo()->Text(TContactInformation::cfCity), "Springfield");
     ASSERT_EQ(q.Count(), 1);
     EXPECT_EQ(q.Entry(0)->PartNo(), "MINE");
