@@ -356,9 +356,8 @@ void TQorPersistList::ReadData(TStream& stream) {
         reader.OnError = OnReaderError;
     else
         reader.OnError = [this](TQorReader* r, const std::string& msg, bool& handled) { ReaderError(r, msg, handled); };
-    reader.ReadListBegin();
-    SetOwnsObjects(reader.ReadBoolean());
-    while (!reader.EndOfList()) Add(reader.ReadObject(std::nullopt));
+    SetOwnsObjects(reader.ReadListHeader());
+    while (!reader.EndOfList("the item list")) Add(reader.ReadObject(std::nullopt));
     reader.ReadListEnd();
     Changed();
 }
