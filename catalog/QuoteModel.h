@@ -110,12 +110,19 @@ class TLOMQuoteEntry : public TLOMEntry {
 public:
     TLOMQuoteEntry();
 
-    // The list the entry belongs to; not owned, null for a free entry.
+    // The quotation the entry belongs to, whose currency and part reference it is
+    // shown in; not owned. A free entry has none, or the one of the entry it was
+    // last assigned from.
     TLOMQuoteList* QuoteList() const { return quoteList_; }
-    void SetQuoteList(TLOMQuoteList* list) { quoteList_ = list; }
-    // The list whose totals follow this entry's changes.
+    // Lets a free entry drop the quotation it was assigned from.
+    void SetQuoteList(TLOMQuoteList* list) {
+        if (!notifyList_) quoteList_ = list;
+    }
+    // The list whose totals follow this entry's changes: the one it belongs to.
     TQuoteList* NotifyList() const { return notifyList_; }
-    void SetNotifyList(TQuoteList* list) { notifyList_ = list; }
+    // The entry joins (list) or leaves (null) a list: set by the list's Notify,
+    // the one place that links entries to their list.
+    void SetOwner(TQuoteList* list);
     // Runs the owning list's total recalculation, if the entry has one.
     void NotifyChange();
 
@@ -230,9 +237,7 @@ public:
     void EntryChanged();
 
     void GetSignature(TSignature& signature) const override { signature = kQuoteSignature; }
-    // The signature is checked before anything changes; then the list starts from
-    // empty texts, so what the file does not hold reads back empty.
-    void LoadFromStream(TStream& stream, std::string_view key = {}) override;
+    // Also takes the file's time stamp and name, and clears the modified flag.
     void LoadFromFile(const std::string& fileName, std::string_view key = {}) override;
     void SaveToFile(const std::string& fileName, std::string_view key = {}) override;
     void ReadData(TStream& stream) override;
@@ -245,8 +250,9 @@ protected:
     void DoChange() {
         if (OnQuoteChange) OnQuoteChange(this);
     }
-    // Texts that a file leaves out read back empty.
-    virtual void PrepareForReading();
+    // An empty list whose texts (and ValidDate) read back empty where the file
+    // leaves them out.
+    void PrepareForReading() override;
     // While the entries of a record are read, clearing empties only the entries.
     bool ReadingEntries() const { return readingEntries_; }
 
@@ -302,9 +308,6 @@ public:
     // Copies of another list's lines; each belongs to this list.
     void AddQuoteEntries(const TQuoteList& other);
 
-    TLOMQuoteEntry* AddNew() override;
-    TLOMQuoteEntry* AddCopy(const TPersistent* source) override;
-    void Notify(TQorPersistent* item, TListNotification action) override;
     // Also empties Description.
     void Clear() override;
     void Assign(const TPersistent* source) override;

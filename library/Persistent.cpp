@@ -244,14 +244,18 @@ void TQorPersistent::SaveToStream(TStream& stream, std::string_view key) {
         WriteEncrypted(stream, k);
 }
 
+void CheckSignature(TStream& stream, const TSignature& expected, std::string_view className) {
+    if (!HasSignature(expected)) return;
+    TSignature read;
+    stream.ReadBuffer(read.data(), 8);
+    if (read != expected) throw EInvalidFileSignature(Fmt("%0s in %0s", kInvalidFileType, className));
+}
+
 void TQorPersistent::LoadFromStream(TStream& stream, std::string_view key) {
     TSignature sig;
     GetSignature(sig);
-    if (HasSignature(sig)) {
-        TSignature read;
-        stream.ReadBuffer(read.data(), 8);
-        if (read != sig) throw EInvalidFileSignature(Fmt("%0s in %0s", kInvalidFileType, ClassName()));
-    }
+    CheckSignature(stream, sig, ClassName());
+    PrepareForReading();
     const std::string k = NormalizeKey(key);
     if (k.empty())
         ReadFromStream(stream);
@@ -365,11 +369,6 @@ void TQorPersistList::ReadData(TStream& stream) {
 void TQorPersistList::DefineProperties(TFiler* filer) {
     filer->DefineBinaryProperty(
         "PL", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, true);
-}
-
-void TQorPersistList::LoadFromStream(TStream& stream, std::string_view key) {
-    Clear();
-    TQorPersistent::LoadFromStream(stream, key);
 }
 
 void TQorPersistList::Assign(const TPersistent* source) {

@@ -44,6 +44,12 @@ inline constexpr const char* kInvalidCast = "Invalid class typecast";
 // A typed-file signature: 8 bytes, all zero when the class has none.
 using TSignature = std::array<uint8_t, 8>;
 
+// The signature check of every typed file and component stream: when
+// `expected` is a signature, reads 8 bytes and raises EInvalidFileSignature
+// ("Invalid File Type in <className>") unless they are the same. Nothing else
+// of the stream is read first.
+void CheckSignature(TStream& stream, const TSignature& expected, std::string_view className);
+
 // ---------------------------------------------------------------- TQorPersistent
 
 class TQorPersistent : public TPersistent {
@@ -79,7 +85,8 @@ public:
     virtual void Clear();
     // Called after the object has been read.
     virtual void AfterLoad();
-    // Signature plus record.
+    // Signature plus record. Loading checks the signature before anything of the
+    // object changes, then calls PrepareForReading and reads the record.
     virtual void SaveToStream(TStream& stream, std::string_view key = {});
     virtual void LoadFromStream(TStream& stream, std::string_view key = {});
     // Typed object file. Saving writes a temporary file and renames it over the
@@ -112,6 +119,11 @@ public:
         SaveEncryptedToStream(s, key);
         return s.Bytes();
     }
+
+protected:
+    // What a load from a typed file starts from, once its signature is known to
+    // be this class's; nothing in the base.
+    virtual void PrepareForReading() {}
 };
 
 // Keys longer than 56 characters are cut; an empty key means no enciphering.
@@ -216,8 +228,6 @@ public:
     // INI form: the list's section names its items' sections ("List Items").
     bool WriteToINI(TQORSectionINIFile& ini, int& sectionNo, TINISection* section) override;
     void ReadFromINI(TQORSectionINIFile& ini, int& sectionNo) override;
-    // Empties the list, then loads.
-    void LoadFromStream(TStream& stream, std::string_view key = {}) override;
     // Copies through the object record: new items made by this list's CreateItem.
     // Raises EInvalidCast for a source that is not a list.
     void Assign(const TPersistent* source) override;
@@ -225,6 +235,10 @@ public:
 
     TQorList& List() { return *items_; }
     const TQorList& List() const { return *items_; }
+
+protected:
+    // A load starts from an empty list.
+    void PrepareForReading() override { Clear(); }
 
 private:
     bool ownsObjects_ = true;

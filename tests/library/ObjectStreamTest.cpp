@@ -389,7 +389,7 @@ TEST_F(ObjectStreamTest, TypedFilesSignatureAndTexts) {
     } catch (const EInvalidFileSignature& err) {
         EXPECT_EQ(err.Message(), "Invalid File Type in TOtherList");
     }
-    EXPECT_EQ(other.Count(), 0);  // lists are emptied before the check
+    EXPECT_EQ(other.Count(), 1);  // the signature is checked before the list changes
 
     try {
         list.LoadFromFile(path + ".missing");
