@@ -162,6 +162,7 @@ class TLOMNodeList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     explicit TLOMNodeList(bool owns = true) : TQorPersistList(owns) {}
+    const TClassInfo* ItemClass() const override { return &TLOMBaseNode::StaticClass(); }
     TLOMBaseNode* Node(int i) const { return static_cast<TLOMBaseNode*>(Items(i)); }
 };
 

@@ -89,7 +89,7 @@ public:
     void SaveToFile(const std::string& fileName, std::string_view key = {}) override;
     void GetSignature(TSignature& signature) const override;
     // Only discount items may be read into a schedule.
-    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
+    const TClassInfo* ItemClass() const override { return &TBaseDiscountItem::StaticClass(); }
     // Items, file name, Name and DefaultSchedule; CurrencyType and ExpirationDate stay.
     void Clear() override;
     // The item list comes after the properties in a record; reading it keeps them.

@@ -35,6 +35,7 @@ class TCopyClassList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TCopyClassList() : TQorPersistList(true) {}
+    const TClassInfo* ItemClass() const override { return &TCopyClass::StaticClass(); }
     // Registering a class again does nothing.
     void RegisterCopyClass(const TClassInfo& cls);
     // The entry for exactly this class (not an ancestor), or null.
@@ -149,6 +150,7 @@ class TCharNamesList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TCharNamesList();
+    const TClassInfo* ItemClass() const override { return &TCharName::StaticClass(); }
     TCharName* CharName(int i) const { return static_cast<TCharName*>(Items(i)); }
     // Position of the name (case ignored), or -1.
     int IndexOfName(std::string_view name) const;

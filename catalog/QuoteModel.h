@@ -59,6 +59,7 @@ class TContactInformationList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     explicit TContactInformationList(bool ownsObjects = true) : TQorPersistList(ownsObjects) {}
+    const TClassInfo* ItemClass() const override { return &TContactInformation::StaticClass(); }
 };
 
 // The user's own sales site, heading every printed quotation.
@@ -219,6 +220,7 @@ public:
     // Appends an entry (the list takes it); returns its position.
     int AddEntry(TLOMQuoteEntry* entry);
     TLOMQuoteEntry* Entry(int i) const { return static_cast<TLOMQuoteEntry*>(Items(i)); }
+    const TClassInfo* ItemClass() const override { return &TLOMQuoteEntry::StaticClass(); }
 
     int IndexOfPartNo(std::string_view partNo) const;
     int IndexOfPartNoAndGroup(std::string_view partNo, std::string_view group) const;

@@ -73,9 +73,12 @@ std::string ReadFileBytes(const std::string& path) {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size > 0) data.reserve(static_cast<size_t>(size));
-    ::lseek(fd, 0, SEEK_SET);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw EFOpenError("Cannot open file \"" + path + "\". It is a folder, not a file");
+    // Only a regular file's size says how much is coming.
+    if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);

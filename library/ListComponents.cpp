@@ -22,6 +22,21 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // ---------------------------------------------------------------- TQORBaseListComponent
 
+const TTypeInfo* TypeTLoadError() {
+    static const TTypeInfo* t = MakeMethodType("TLoadError", "Sender: TObject; const Msg: string");
+    return t;
+}
+
+const TTypeInfo* TypeTListStatus() {
+    static const TTypeInfo* t = MakeMethodType("TListStatus", "const Number, Count: Integer");
+    return t;
+}
+
+const TTypeInfo* TypeTListStartLoad() {
+    static const TTypeInfo* t = MakeMethodType("TListStartLoad", "const FileName: string; const FileNo, Files: Integer");
+    return t;
+}
+
 const TClassInfo& TQORBaseListComponent::StaticClass() {
     using C = TQORBaseListComponent;
     static const TClassInfo& info =
@@ -30,6 +45,7 @@ const TClassInfo& TQORBaseListComponent::StaticClass() {
              .Prop("Path", TypeString(), &C::Path, &C::SetPath)
              .Prop("AutoLoad", TypeBoolean(), &C::AutoLoad, &C::SetAutoLoad)
              .Default(1)
+             .Event("OnLoadError", TypeTLoadError(), &C::OnLoadError)
              .Prop("Required", TypeBoolean(), &C::Required, &C::SetRequired)
              .Default(0)
              .Build();
@@ -141,6 +157,8 @@ const TClassInfo& TQORListController::StaticClass() {
     using C = TQORListController;
     static const TClassInfo& info =
         *ClassBuilder<C>("TQORListController", &TComponent::StaticClass())
+             .Event("OnStatus", TypeTListStatus(), &C::OnStatus)
+             .Event("OnListStart", TypeTListStartLoad(), &C::OnListStart)
              .Prop("MultiThreaded", TypeBoolean(), &C::MultiThreaded, &C::SetMultiThreaded)
              .Default(0)
              .Build();

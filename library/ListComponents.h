@@ -20,6 +20,11 @@ using TListStartLoad = std::function<void(const std::string& fileName, int fileN
 // An open failure: the file is missing or cannot be opened. Reported only when Required.
 ORTELLO_EXCEPTION(EListFileOpenError, EFOpenError)
 
+// The method types of the list components' events.
+const TTypeInfo* TypeTLoadError();
+const TTypeInfo* TypeTListStatus();
+const TTypeInfo* TypeTListStartLoad();
+
 class TQORBaseListComponent : public TComponent {
     ORTELLO_CLASS()
 public:

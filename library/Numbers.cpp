@@ -92,6 +92,39 @@ bool TryPlainDecimal(std::string_view s, char dec, double& out) {
     return true;
 }
 
+namespace {
+// The power of ten of a number's first significant digit ("123.4" 2, "0.05" -2),
+// for a text that from_chars accepted: [-]digits[.digits][e[+-]digits].
+int64_t DecimalExponent(std::string_view s) {
+    size_t i = s[0] == '-' ? 1 : 0;
+    int64_t intDigits = 0;  // significant digits before the point
+    int64_t leadZeros = 0;  // zeros after the point before the first significant digit
+    bool seen = false;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (seen || s[i] != '0') {
+            seen = true;
+            ++intDigits;
+        }
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+            if (!seen) {
+                if (s[i] == '0')
+                    ++leadZeros;
+                else
+                    seen = true;
+            }
+    int64_t exp = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool neg = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) exp = std::min<int64_t>(exp * 10 + (s[i] - '0'), 1000000);
+        if (neg) exp = -exp;
+    }
+    return (intDigits > 0 ? intDigits - 1 : -leadZeros - 1) + exp;
+}
+}  // namespace
+
 bool TryStrToFloat(std::string_view s, double& out) {
     s = TrimView(s);
     if (s.empty()) return false;
@@ -110,8 +143,9 @@ bool TryStrToFloat(std::string_view s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (p != s.data() + s.size()) return false;
     if (ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow is refused.
-        if (std::fabs(v) > 1.0) return false;
+        // Out of range leaves v alone: the text says whether it is too large
+        // (refused) or too small (zero).
+        if (DecimalExponent(s) > 0) return false;
         v = 0;
     } else if (ec != std::errc()) {
         return false;

@@ -132,6 +132,12 @@ void TQorPersistList::FreeItems() {
 
 void TQorPersistList::Clear() { FreeItems(); }
 
+std::unique_ptr<TQorPersistent> TQorPersistList::CreateItem(std::string_view id, const TClassInfo& itemClass) {
+    if (const TClassInfo* expected = ItemClass(); expected && !itemClass.InheritsFrom(*expected))
+        throw EInvalidItemClass(Fmt(kInvalidItemClass, itemClass.Name(), ClassName()));
+    return TQorPersistent::CreateItem(id, itemClass);
+}
+
 int TQorPersistList::Add(TQorPersistent* item) {
     if (!item) throw EItemIsNil(kItemIsNil);
     if (item == this) throw ECantAddSelf(kCantAddSelf);

@@ -30,6 +30,8 @@ ORTELLO_EXCEPTION(ECantAddSelf, EQorException)
 ORTELLO_EXCEPTION(EInvalidFileSignature, EQorException)
 ORTELLO_EXCEPTION(EInvalidFieldValue, EQorException)
 ORTELLO_EXCEPTION(EItemCountMismatch, EQorException)
+// A list asked to make an item of a class that is not its item class.
+ORTELLO_EXCEPTION(EInvalidItemClass, EQorException)
 // Assign of a list from something that is not a list.
 ORTELLO_EXCEPTION(EInvalidCast, Exception)
 
@@ -40,6 +42,7 @@ inline constexpr const char* kCantAddSelf = "Attempt to add instance of Self (TQ
 inline constexpr const char* kInvalidFileType = "Invalid File Type";
 inline constexpr const char* kItemCountMismatch = "Number of Items Does Not Match Those Recorded";
 inline constexpr const char* kInvalidCast = "Invalid class typecast";
+inline constexpr const char* kInvalidItemClass = "%0s cannot be an item of %0s";
 
 // A typed-file signature: 8 bytes, all zero when the class has none.
 using TSignature = std::array<uint8_t, 8>;
@@ -184,6 +187,12 @@ public:
     // whole list was emptied.
     virtual void Notify(TQorPersistent* item, TListNotification action);
     virtual void FreeItems();
+    // The class of the items; every item the list makes is of it or a descendant.
+    // Null (the base): any persistent class.
+    virtual const TClassInfo* ItemClass() const { return nullptr; }
+    // Makes the items of a list being read, from records or the INI form; a class
+    // that is not ItemClass nor a descendant raises EInvalidItemClass.
+    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
     // Typed object file into a new list of this class.
     template <class L>
     static std::unique_ptr<L> CreateFromFile(const std::string& fileName, bool ownsObjects = true) {
@@ -252,8 +261,6 @@ public:
     std::function<void(int number, int count)> OnProgress;
     std::function<void(const std::string& fileName)> OnLoadStart;
 
-    // Class of the entries this list creates; none in the base.
-    virtual const TClassInfo* ItemClass() const { return nullptr; }
     // Loading from a text file; the base does nothing.
     virtual void LoadRecords(const std::string& fileName);
     // A new ItemClass object, appended; null when there is no item class.

@@ -481,3 +481,28 @@ TEST(CatalogDatabase, CustomPartNumbersReadTheIniForm) {
     EXPECT_EQ(parts.Entry(i)->Desc(), "custom one");
     EXPECT_DOUBLE_EQ(parts.Entry(i)->USPrice(), 12.5);
 }
+
+TEST(CatalogDatabase, CustomPartsOfAnotherKindBecomeOneLoadErrorLine) {
+    struct Case {
+        const char* type;
+        const char* className;
+    } cases[] = {
+        {"TRPL", "TQorPersistList"},
+        {"TPartDiscountItem", "TPartDiscountItem"},
+        {"TLOMQuoteList", "TLOMQuoteList"},
+    };
+    for (const Case& k : cases) {
+        Home home;
+        home.Write("bin/CustomParts.ini", std::string("[CustomPartList0]\r\nItem Count=3\r\n"
+                                                      "[CustomPartList1]\r\nType=TCustomPartList\r\nList Items=2-2\r\n"
+                                                      "Owns Object=1\r\n[CustomPartList2]\r\nType=") +
+                                              k.type + "\r\nPartNo=X\r\n");
+        TCatalogModule dm;
+        ASSERT_EQ(dm.LoadErrors().Count(), 1) << k.type;
+        EXPECT_EQ(dm.LoadErrors()[0], std::string(k.className) + " cannot be an item of TCustomPartList in file " +
+                                          home.Path("bin/CustomParts.ini"));
+        EXPECT_EQ(dm.LoadErrors().GetObject(0), dm.CustomPartNumbers1);
+        EXPECT_EQ(dm.CustomPartNumbers1->Parts()->Count(), 0);
+        EXPECT_EQ(dm.DAVNodeData1->GetParts().Count(), 4);  // the rest of start-up goes on
+    }
+}

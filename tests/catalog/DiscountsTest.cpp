@@ -8,6 +8,7 @@
 #include "catalog/CatalogEditors.h"
 #include "catalog/CustomerPrices.h"
 #include "catalog/Discounts.h"
+#include "catalog/QuoteModel.h"
 #include "library/DataLocations.h"
 #include "platform/SettingsStore.h"
 #include "tests/TestHome.h"
@@ -254,4 +255,42 @@ TEST(Discounts, ReloadListsReadableSchedulesInNameOrder) {
     fs::remove(home.dir / "discounts" / "a.otdf");
     all.Reload();
     EXPECT_EQ(all.Count(), 2);
+}
+
+TEST(Discounts, FilesOfAnotherKindAreRefusedAndNotOffered) {
+    TTestHome home("discounts");
+    // A quotation's signature, and a schedule's signature over quotation lines.
+    TLOMQuoteList quote;
+    quote.AddNew()->SetPartNoText("Q1");
+    quote.SaveToFile(home.Path("discounts/quote.otdf"));
+    TQorPersistList lines(true);
+    lines.Add(std::make_unique<TLOMQuoteEntry>());
+    TMemoryStream s;
+    const TSignature otdu = {'O', 'T', 'D', 'U', 0xAA, 'D', 'T', 'O'};
+    s.WriteBuffer(otdu.data(), 8);
+    lines.WriteToStream(s);
+    WriteFileAtomic(home.Path("discounts/lines.otdf"), s.Bytes());
+
+    struct Case {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"discounts/quote.otdf", "Invalid File Type in TCustomDiscount"},
+        {"discounts/lines.otdf", "TLOMQuoteEntry cannot be an item of TCustomDiscount"},
+    };
+    for (const Case& c : cases) {
+        TCustomDiscount d;
+        try {
+            d.LoadFromFile(home.Path(c.file));
+            ADD_FAILURE() << c.file;
+        } catch (const EQorException& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(d.Count(), 0) << c.file;
+        EXPECT_EQ(d.FileName(), "") << c.file;
+    }
+    TCustomDiscounts all;
+    all.SetFolder("discounts");
+    all.Reload();
+    EXPECT_EQ(all.Count(), 0);
 }

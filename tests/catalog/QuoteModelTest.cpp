@@ -558,6 +558,58 @@ TEST(QuoteList, AssignGoesThroughTheRecord) {
     EXPECT_EQ(src.Entry(0)->Quantity(), 1);
 }
 
+namespace {
+// A quotation file (its signature, a list record) whose one item is an object of
+// the named class.
+std::string QuotationHolding(const char* className) {
+    const TClassInfo* cls = FindClass(className);
+    EXPECT_NE(cls, nullptr) << className;
+    std::unique_ptr<TObject> obj = cls->Create();
+    TQorPersistList list(true);
+    list.Add(std::unique_ptr<TQorPersistent>(dynamic_cast<TQorPersistent*>(obj.release())));
+    TMemoryStream s;
+    s.WriteBuffer(kQuoteSignature.data(), 8);
+    list.WriteToStream(s);
+    return s.Bytes();
+}
+}  // namespace
+
+TEST(QuotationFile, ItemsOfAnotherClassAreRefusedByName) {
+    // Catalog entries, part lists, contacts, discount items, lists and the short
+    // stored names of the library's own classes.
+    for (const char* name : {"TLOMEntry", "TLOMPartList", "TContactInformation", "TPartDiscountItem", "TCD", "TRPL",
+                             "TRP", "TLOMQuoteList"}) {
+        TLOMQuoteList q;
+        try {
+            q.LoadFromBlob(QuotationHolding(name));
+            ADD_FAILURE() << name;
+        } catch (const EInvalidItemClass& e) {
+            EXPECT_EQ(e.Message(), FindClass(name)->Name() + " cannot be an item of TLOMQuoteList");
+        }
+        EXPECT_EQ(q.Count(), 0) << name;
+    }
+    // A quote entry's descendant is a quote entry.
+    TLOMQuoteList q;
+    q.LoadFromBlob(QuotationHolding("TLOMClipBoardEntry"));
+    ASSERT_EQ(q.Count(), 1);
+    EXPECT_EQ(q.Entry(0)->QuoteList(), &q);
+}
+
+TEST(QuotationFile, EntriesReadAreTheListsWhateverTheFileSays) {
+    TLOMQuoteList q;
+    AddLine(q, "A", 1, 1);
+    std::string bytes = SaveBytes(q);
+    // The owns-objects flag follows "PL", its length and the list start.
+    const size_t pl = bytes.find("\x02PL\x0A");
+    ASSERT_NE(pl, std::string::npos);
+    ASSERT_EQ(bytes[pl + 9], '\x09');
+    bytes[pl + 9] = '\x08';
+    TLOMQuoteList back;
+    back.LoadFromBlob(bytes);
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_TRUE(back.OwnsObjects());  // the entry is freed with the list
+}
+
 TEST(QuoteList, ImportContactInfo) {
     TTestHome tmp("quote");
     TLOMQuoteList other;

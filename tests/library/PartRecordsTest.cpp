@@ -219,6 +219,38 @@ TEST(ListController, LoadsInOrderAndCollectsFailures) {
     EXPECT_EQ(controller->Components().size(), 5u);
 }
 
+TEST(ListComponents, PublishedPropertiesWithTheirEvents) {
+    // A class's own published properties, in declaration order.
+    auto own = [](const TClassInfo& cls) {
+        std::vector<std::string> v;
+        for (const TPropInfo* p : cls.Properties())
+            if (p->Owner == &cls) v.push_back(p->Name);
+        return v;
+    };
+    EXPECT_EQ(own(TQORBaseListComponent::StaticClass()),
+              (std::vector<std::string>{"FileName", "Path", "AutoLoad", "OnLoadError", "Required"}));
+    const TClassInfo& ctl = TQORListController::StaticClass();
+    EXPECT_EQ(own(ctl), (std::vector<std::string>{"OnStatus", "OnListStart", "MultiThreaded"}));
+
+    // Events read as assigned or not, and are never stored.
+    TQORListController controller;
+    const TPropInfo* status = ctl.FindProperty("OnStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->Kind(), TTypeKind::tkMethod);
+    EXPECT_EQ(status->PropType, TypeTListStatus());
+    EXPECT_FALSE(status->IsStored(controller));
+    EXPECT_EQ(status->GetOrd(controller), 0);
+    controller.OnStatus = [](int, int) {};
+    EXPECT_EQ(status->GetOrd(controller), 1);
+    TVelmarDataListComponent list;
+    const TPropInfo* error = list.ClassInfo().FindProperty("OnLoadError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->PropType, TypeTLoadError());
+    list.OnLoadError = [](TObject*, const std::string&) {};
+    EXPECT_EQ(error->GetOrd(list), 1);
+    EXPECT_EQ(ctl.FindProperty("OnListStart")->PropType, TypeTListStartLoad());
+}
+
 TEST(VelmarDataListComponent, ResolvesFolderByDataPath) {
     TTestHome home("lc");
     TTestListComponent c(nullptr);
