@@ -411,6 +411,11 @@ void TQuoteList::PrepareForReading() {
     contact_->SetValidDate(0);
 }
 
+void TQuoteList::ReadFromStream(TStream& stream) {
+    TotalsHold hold(*this);
+    TQorPersistList::ReadFromStream(stream);
+}
+
 void TQuoteList::ReadData(TStream& stream) {
     // The entries come last in the record: the properties read before them stay.
     // Totals follow once, when the last entry is in.

@@ -242,6 +242,8 @@ public:
     // Also takes the file's time stamp and name, and clears the modified flag.
     void LoadFromFile(const std::string& fileName, std::string_view key = {}) override;
     void SaveToFile(const std::string& fileName, std::string_view key = {}) override;
+    // Totals follow once, when the whole record is in.
+    void ReadFromStream(TStream& stream) override;
     void ReadData(TStream& stream) override;
     void Notify(TQorPersistent* item, TListNotification action) override;
     // Removes all entries and clears the contact information.
