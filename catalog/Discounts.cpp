@@ -100,9 +100,6 @@ void TCustomDiscount::Clear() {
 void TCustomDiscount::ReadData(TStream& stream) {
     std::string name = std::move(name_), defaultSchedule = std::move(defaultSchedule_), file = std::move(fileName_);
     auto done = [&] {
-        // The items were made by this read; a file saying the list does not own
-        // them would leave them to nobody.
-        SetOwnsObjects(true);
         name_ = std::move(name);
         defaultSchedule_ = std::move(defaultSchedule);
         fileName_ = std::move(file);

@@ -95,6 +95,10 @@ public:
     // The item list comes after the properties in a record; reading it keeps them.
     void ReadData(TStream& stream) override;
 
+protected:
+    // The items read are the schedule's whatever the file says.
+    bool AlwaysOwnsItems() const override { return true; }
+
 private:
     void ReportStart() const;
     void ReportStatus(int percent) const;

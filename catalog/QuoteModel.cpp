@@ -420,20 +420,14 @@ void TQuoteList::ReadData(TStream& stream) {
     // The entries come last in the record: the properties read before them stay.
     // Totals follow once, when the last entry is in.
     TotalsHold hold(*this);
-    // The entries are made by this read; a file saying the list does not own them
-    // would leave them to nobody.
-    auto done = [this] {
-        readingEntries_ = false;
-        SetOwnsObjects(true);
-    };
     readingEntries_ = true;
     try {
         TQorPersistList::ReadData(stream);
     } catch (...) {
-        done();
+        readingEntries_ = false;
         throw;
     }
-    done();
+    readingEntries_ = false;
 }
 
 void TQuoteList::LoadFromFile(const std::string& fileName, std::string_view key) {

@@ -259,6 +259,8 @@ protected:
     void PrepareForReading() override;
     // While the entries of a record are read, clearing empties only the entries.
     bool ReadingEntries() const { return readingEntries_; }
+    // The entries read are the list's whatever the file says.
+    bool AlwaysOwnsItems() const override { return true; }
 
     // Holds total recalculation until the outermost holder ends.
     class TotalsHold {

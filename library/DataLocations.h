@@ -58,9 +58,13 @@ inline constexpr std::array<const char*, 4> kPictureExtensions = {".gif", ".jpg"
 // spelled, so the answer also names a file to create or to report as missing.
 // The base folder itself is taken as configured.
 //
+// With "/srv/velmar/common/" registered for rpCommonFiles:
 //   DataFilePath(rpCommonFiles, "data", "M_dav.dat")
 //     "/srv/velmar/common/data/M_DAV.DAT" when only that spelling is there;
 //     "/srv/velmar/common/data/M_dav.dat" when none is.
+//   DataFilePath(rpDefaultPath, "bin/", "SalesContact.dat")
+//     the program folder's "bin/SalesContact.dat", or its "BIN/salescontact.dat".
+// Components keep their relative folders with '/' and pass them as stored.
 std::string DataFilePath(TRegistryPaths location, std::string_view folder, std::string_view name);
 
 // The base folder DataFilePath starts from, ending in '/' (empty only while no

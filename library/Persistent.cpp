@@ -284,14 +284,16 @@ void TQorPersistent::SaveToFile(const std::string& fileName, std::string_view ke
     buffer.SaveToFile(fileName);
 }
 
-void TQorPersistent::WriteEncrypted(TStream& stream, std::string_view key) {
+namespace {
+// What `write` puts out, enciphered with key; plain with an empty key.
+void WriteEnciphered(TStream& stream, std::string_view key, const std::function<void(TStream&)>& write) {
     const std::string k = NormalizeKey(key);
     if (k.empty()) {
-        WriteToStream(stream);
+        write(stream);
         return;
     }
     TMemoryStream plain;
-    WriteToStream(plain);
+    write(plain);
     plain.SetPosition(0);
     TBlowfishSubStream cipher;
     cipher.SetKey(k);
@@ -299,46 +301,37 @@ void TQorPersistent::WriteEncrypted(TStream& stream, std::string_view key) {
     stream.WriteBuffer(cipher.Memory(), cipher.Size());
 }
 
-void TQorPersistent::ReadEncrypted(TStream& stream, std::string_view key) {
+// Gives `read` the stream deciphered with key; the stream itself with an empty key.
+void ReadDeciphered(TStream& stream, std::string_view key, const std::function<void(TStream&)>& read) {
     const std::string k = NormalizeKey(key);
     if (k.empty()) {
-        ReadFromStream(stream);
+        read(stream);
         return;
     }
     TBlowfishSubStream plain;
     plain.SetKey(k);
     plain.DecryptFrom(stream);
-    ReadFromStream(plain);
+    plain.SetPosition(0);
+    read(plain);
+}
+}  // namespace
+
+void TQorPersistent::WriteEncrypted(TStream& stream, std::string_view key) {
+    WriteEnciphered(stream, key, [this](TStream& s) { WriteToStream(s); });
+}
+
+void TQorPersistent::ReadEncrypted(TStream& stream, std::string_view key) {
+    ReadDeciphered(stream, key, [this](TStream& s) { ReadFromStream(s); });
 }
 
 // The signature goes inside the enciphered bytes, where LoadEncryptedFromStream
 // expects it.
 void TQorPersistent::SaveEncryptedToStream(TStream& stream, std::string_view key) {
-    const std::string k = NormalizeKey(key);
-    if (k.empty()) {
-        SaveToStream(stream);
-        return;
-    }
-    TMemoryStream plain;
-    SaveToStream(plain);
-    plain.SetPosition(0);
-    TBlowfishSubStream cipher;
-    cipher.SetKey(k);
-    cipher.EncryptFrom(plain);
-    stream.WriteBuffer(cipher.Memory(), cipher.Size());
+    WriteEnciphered(stream, key, [this](TStream& s) { SaveToStream(s); });
 }
 
 void TQorPersistent::LoadEncryptedFromStream(TStream& stream, std::string_view key) {
-    const std::string k = NormalizeKey(key);
-    if (k.empty()) {
-        LoadFromStream(stream);
-        return;
-    }
-    TBlowfishSubStream plain;
-    plain.SetKey(k);
-    plain.DecryptFrom(stream);
-    plain.SetPosition(0);
-    LoadFromStream(plain);
+    ReadDeciphered(stream, key, [this](TStream& s) { LoadFromStream(s); });
 }
 
 // ---------------------------------------------------------------- list records
@@ -366,7 +359,7 @@ void TQorPersistList::ReadData(TStream& stream) {
         reader.OnError = OnReaderError;
     else
         reader.OnError = [this](TQorReader* r, const std::string& msg, bool& handled) { ReaderError(r, msg, handled); };
-    SetOwnsObjects(reader.ReadListHeader());
+    SetOwnsObjects(reader.ReadListHeader() || AlwaysOwnsItems());
     while (!reader.EndOfList("the item list")) Add(reader.ReadObject(std::nullopt));
     reader.ReadListEnd();
     Changed();

@@ -248,6 +248,9 @@ public:
 protected:
     // A load starts from an empty list.
     void PrepareForReading() override { Clear(); }
+    // Lists that own their items by design keep owning the items they read,
+    // whatever the writer's list did; otherwise the file's flag decides.
+    virtual bool AlwaysOwnsItems() const { return false; }
 
 private:
     bool ownsObjects_ = true;

@@ -27,7 +27,6 @@ const char* const kCatalog =
 struct Home : TTestHome {
     Home() : TTestHome("qcli") {
         Write("data/M_dav.dat", kCatalog);
-        RegisterAllClasses();
         // A euro schedule: the node A.B at 25 %, the part P2 at 10 %.
         TCustomDiscount d;
         d.SetName("Dist");
