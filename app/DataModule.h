@@ -61,8 +61,6 @@ private:
 
 // The settings the quote datasets of the data module share.
 void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet);
-// The entry copy controller's values on the data module.
-void SetEntryCopyDesignValues(TEntryCopyController& controller);
 // The schedule in force as the main window's settings keep it: value "Discount" of
 // section "Setup" in iniPath (by default the program folder + "data/Ortello.INI").
 // An empty or missing value means the first loaded schedule, if any. The result is

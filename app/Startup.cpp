@@ -1,16 +1,11 @@
 #include "app/Startup.h"
 
 #include "app/DataModule.h"
-#include "catalog/CatalogDatabase.h"
-#include "catalog/CatalogEditors.h"
-#include "catalog/CustomerPrices.h"
-#include "catalog/EntryCopy.h"
-#include "catalog/QuoteModel.h"
+#include "catalog/Registration.h"
 #include "dataviews/Registration.h"
 #include "library/DataLocations.h"
-#include "library/FindFile.h"
-#include "library/ListComponents.h"
-#include "library/Persistent.h"
+#include "library/RegisteredForms.h"
+#include "library/Registration.h"
 #include "platform/SettingsStore.h"
 #include "workspace/Registration.h"
 
@@ -20,18 +15,9 @@ void RegisterAllClasses() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterPersistentClasses();
-    RegisterListComponentClasses();
-    RegisterCatalogEntryClasses();
-    RegisterCatalogTreeClasses();
-    RegisterCatalogDatabaseClasses();
-    RegisterCustomerPriceClasses();
-    RegisterQuoteClasses();
+    RegisterLibraryClasses();
+    RegisterCatalogClasses();
     RegisterApplicationClasses();
-    RegisterFindFileClasses();
-    RegisterLibraryEditors();
-    RegisterCatalogEditors();
-    RegisterQuoteEditors();
     RegisterDataviewsClasses();
     RegisterWorkspaceClasses();
 }
@@ -39,10 +25,12 @@ void RegisterAllClasses() {
 void InitializeModule(const TStartupOptions& options) {
     LoadFormatSettingsFromLocale();
     RegisterAllClasses();
+    // Windows that core code opens by name are the classes the gui halves register.
+    SetModalFormPort(std::make_unique<TRegisteredForms>());
     const std::string home = ResolveApplicationHome(options.Home);
     ReadRegisteredFolders(TSettingsStore::Default(), home);
     for (const char* sub : {"bin/", "quotes/"}) {
-        const std::string folder = ProgramFolder() + sub;
+        const std::string folder = DataFilePath(rpDefaultPath, sub, "");
         if (!ForceDirectories(folder)) throw EInOutError(Fmt("Unable to create directory \"%0s\"", folder));
     }
 }

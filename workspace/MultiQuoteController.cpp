@@ -73,7 +73,7 @@ void SetControllerDesignValues(TMultiQuoteController& c, TLOMNodeData* catalog, 
                                TBaseListDataset* contact, TQuoteDataset* preview) {
     c.SetName("MultiQuoteController1");
     c.Storage()->SetStorageType(stIniFile);
-    c.Storage()->SetIniFilePath("data\\");
+    c.Storage()->SetIniFilePath("data/");
     c.Storage()->SetIniFileName("Ortello.INI");
     c.SetDAV(catalog);
     c.SetQuoteDataset(quote);

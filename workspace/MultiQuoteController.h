@@ -327,7 +327,7 @@ private:
 void CopyQuotation(TLOMQuoteList& target, const TLOMQuoteList& source);
 
 // The wiring of the main window: the data module's quote, contact and report
-// datasets, its catalog, and the settings file "data\Ortello.INI".
+// datasets, its catalog, and the settings file "data/Ortello.INI".
 void SetControllerDesignValues(TMultiQuoteController& controller, TLOMNodeData* catalog, TQuoteDataset* quote,
                                TBaseListDataset* contact, TQuoteDataset* preview);
 

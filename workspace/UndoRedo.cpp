@@ -342,7 +342,6 @@ TQuoteQuantityChange::TQuoteQuantityChange(const TLOMQuoteEntry& entry, std::str
     // The copy belongs to no list: the group it had is kept as its own.
     entry_->SetGroup(entry.Group());
     entry_->SetQuoteList(nullptr);
-    entry_->SetNotifyList(nullptr);
 }
 
 TQuoteQuantityChange::~TQuoteQuantityChange() = default;

@@ -63,7 +63,7 @@ public:
         c_->OnDeleteSelected = [this](TObject*) { grid_.DeleteSelectedRows(); };
         // In place of the save dialog: the quotes folder, under the quotation's name.
         c_->OnSaveAsRequest = [](const std::string& name) {
-            return DataFilePathFor("quotes/" + name + ".otq");
+            return DataFilePath(rpDefaultPath, "quotes/", name + ".otq");
         };
         c_->Loaded();
         RestoreDiscountSchedule(*dm.DAVNodeData1);
@@ -75,7 +75,6 @@ public:
     bool Run(const std::string& line, std::ostream& out);
 
 private:
-    static std::string DataFilePathFor(const std::string& rel) { return ProgramFolder() + rel; }
     TLOMEntry* CatalogPart(const std::string& partNo) const;
     std::unique_ptr<TQorPersistList> CatalogParts(const std::vector<std::string>& words, size_t from) const;
     void EditQuantity(const std::string& partNo, const std::string& group, const std::string& text);
