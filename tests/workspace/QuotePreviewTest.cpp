@@ -40,7 +40,6 @@ TEST(QuotePreview, ContactLinesThenEntriesUnderTheirGroups) {
 }
 
 TEST(QuotePreview, OnlyQuotationFilesHaveAPreview) {
-    RegisterQuoteClasses();
     TTestHome home("preview");
     TLOMQuoteList q;
     AddLine(q, "A1", "Dish one", "Dishes", 2);

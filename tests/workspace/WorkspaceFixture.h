@@ -64,8 +64,6 @@ struct TWorkspaceHome : TTestHome {
             Schedule("north.otdf", "North", ctCanada, {{"Antennas.Dishes", 0.2}, {"C1", 0.5}});
             Schedule("home.otdf", "Home", ctUSDollar, {{"Cable", 0.1}});
         }
-        RegisterAllClasses();
-        RegisterWorkspaceClasses();
         SetMessagePort(std::make_unique<Capture>(&messages));
         InitializeModule(TStartupOptions{dir.string()});
         SetCurrentCurrency(ctUSDollar);
