@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "catalog/Registration.h"
+#include "dataviews/Registration.h"
 #include "library/DataLocations.h"
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
@@ -15,6 +16,7 @@ void RegisterAllClasses() {
     done = true;
     RegisterLibraryClasses();
     RegisterCatalogClasses();
+    RegisterDataviewsClasses();
     RegisterApplicationClasses();
 }
 
