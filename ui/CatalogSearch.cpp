@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "library/Indexer.h"
+#include "library/SysUtils.h"
 
 namespace ortello {
 
@@ -25,40 +25,107 @@ void TPartTextColumn::Clear() {
     data_.shrink_to_fit();
     starts_.clear();
     starts_.shrink_to_fit();
+    blockBits_.clear();
+    blockBits_.shrink_to_fit();
     first_ = last_ = nullptr;
     partRef_ = -1;
+    target_ = 0;
+    complete_ = false;
 }
 
-void TPartTextColumn::Build(const TLOMDataList& parts, TKind kind) {
+void TPartTextColumn::BeginBuild(const TLOMDataList& parts, TKind kind) {
     Clear();
     const int n = parts.Count();
     kind_ = kind;
     partRef_ = kind == tkDisplayedPartNumber ? static_cast<int>(CurrentPartRef()) : -1;
     first_ = n ? parts.Entry(0) : nullptr;
     last_ = n ? parts.Entry(n - 1) : nullptr;
+    target_ = n;
+    complete_ = false;
     starts_.reserve(static_cast<size_t>(n) + 1);
-    size_t bytes = 0;
-    if (kind == tkDescription)
-        for (int i = 0; i < n; ++i) bytes += parts.Entry(i)->Desc().size() + 1;
-    else
-        bytes = static_cast<size_t>(n) * 16;
-    data_.reserve(bytes + kPadding);
-    for (int i = 0; i < n; ++i) {
-        starts_.push_back(data_.size());
-        const TLOMEntry* e = parts.Entry(i);
-        if (kind == tkDescription)
+    starts_.push_back(0);
+    blockBits_.assign(static_cast<size_t>((n + kBlockRecords - 1) / kBlockRecords) * (kBlockBits / 64), 0);
+}
+
+bool TPartTextColumn::ContinueBuild(const TLOMDataList& parts, int count) {
+    if (complete_) return true;
+    int built = Count();
+    const int to = static_cast<int>(std::min<int64_t>(target_, int64_t{built} + std::max(count, 1)));
+    for (; built < to; ++built) {
+        const TLOMEntry* e = parts.Entry(built);
+        if (kind_ == tkDescription)
             data_.append(e->Desc());
         else
             data_.append(e->GetPartNumber());
         data_.push_back('\0');
+        starts_.push_back(data_.size());
+        if ((built + 1) % kBlockRecords == 0) FilterBlock(built / kBlockRecords);
     }
-    starts_.push_back(data_.size());
+    if (built < target_) return false;
+    if (built % kBlockRecords != 0) FilterBlock(built / kBlockRecords);
     data_.append(kPadding, '\0');
+    complete_ = true;
+    return true;
+}
+
+void TPartTextColumn::Build(const TLOMDataList& parts, TKind kind) {
+    BeginBuild(parts, kind);
+    ContinueBuild(parts, parts.Count());
+}
+
+bool TPartTextColumn::IsBuilding(const TLOMDataList& parts, TKind kind) const {
+    const int n = parts.Count();
+    if (complete_ || starts_.empty() || kind != kind_ || n != target_) return false;
+    if (n && (parts.Entry(0) != first_ || parts.Entry(n - 1) != last_)) return false;
+    return kind != tkDisplayedPartNumber || partRef_ == static_cast<int>(CurrentPartRef());
+}
+
+size_t TPartTextColumn::Bytes() const {
+    return data_.size() + starts_.size() * sizeof(size_t) + blockBits_.size() * sizeof(uint64_t);
+}
+
+namespace {
+constexpr int kWordsPerBlock = TPartTextColumn::kBlockBits / 64;
+
+// Folds every pair of bytes that the case-folding match may treat as equal onto
+// one value, so that the filter never rules out a match of either case mode.
+inline uint8_t FoldByte(uint8_t c) {
+    const uint8_t other = c ^ 0x20;
+    return (c >= 65 && c <= 122) || (other >= 65 && other <= 122) ? static_cast<uint8_t>(c & ~0x20) : c;
+}
+
+inline unsigned TrigramBit(uint8_t a, uint8_t b, uint8_t c) {
+    const uint32_t v = (uint32_t{FoldByte(a)} << 16) | (uint32_t{FoldByte(b)} << 8) | FoldByte(c);
+    return (v * 0x9E3779B1u) >> (32 - 12);
+}
+static_assert(TPartTextColumn::kBlockBits == 1 << 12);
+
+// The trigram bits a match must contain: those of every literal run of three or more.
+std::vector<unsigned> PatternTrigrams(const TWildcardPattern& p) {
+    std::vector<unsigned> bits;
+    for (size_t i = 0; i + 2 < p.Length(); ++i)
+        if (!p.IsAny(i) && !p.IsAny(i + 1) && !p.IsAny(i + 2))
+            bits.push_back(TrigramBit(p.Accept1(i), p.Accept1(i + 1), p.Accept1(i + 2)));
+    std::sort(bits.begin(), bits.end());
+    bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
+    return bits;
+}
+}  // namespace
+
+void TPartTextColumn::FilterBlock(int b) {
+    uint64_t* words = blockBits_.data() + static_cast<size_t>(b) * kWordsPerBlock;
+    const auto* data = reinterpret_cast<const uint8_t*>(data_.data());
+    const size_t begin = starts_[static_cast<size_t>(b) * kBlockRecords];
+    const size_t end = starts_[static_cast<size_t>(std::min(Count(), (b + 1) * kBlockRecords))];
+    for (size_t i = begin; i + 2 < end; ++i) {
+        const unsigned bit = TrigramBit(data[i], data[i + 1], data[i + 2]);
+        words[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
 }
 
 bool TPartTextColumn::IsCurrentFor(const TLOMDataList& parts, TKind kind) const {
     const int n = parts.Count();
-    if (starts_.empty() || kind != kind_ || n != Count()) return false;
+    if (!complete_ || kind != kind_ || n != Count()) return false;
     if (n && (parts.Entry(0) != first_ || parts.Entry(n - 1) != last_)) return false;
     return kind != tkDisplayedPartNumber || partRef_ == static_cast<int>(CurrentPartRef());
 }
@@ -67,56 +134,98 @@ void TPartTextColumn::Scan(const TWildcardPattern& pattern, int from, int to, st
     from = std::max(from, 0);
     to = std::min(to, Count());
     if (pattern.Empty() || from >= to) return;
-    if (pattern.AnchorLength() == 0) {
-        // All "?": nothing to look for first.
-        for (int r = from; r < to; ++r)
-            if (pattern.Matches(Text(r))) hits.push_back(r);
+    const std::vector<unsigned> trigrams = PatternTrigrams(pattern);
+    if (trigrams.empty()) {
+        ScanRecords(pattern, from, to, hits);
         return;
     }
-    // Candidates are the places where the anchor's first byte and a later anchor
-    // byte both fit; each candidate's record is then tested whole, once.
-    const size_t anchor = pattern.AnchorOffset();
-    const size_t k = std::min(pattern.AnchorLength() - 1, kMaxFilterDistance);
-    const uint8_t f1 = pattern.Accept1(anchor), f2 = pattern.Accept2(anchor);
-    const uint8_t l1 = pattern.Accept1(anchor + k), l2 = pattern.Accept2(anchor + k);
-    const auto* data = reinterpret_cast<const uint8_t*>(data_.data());
-    const size_t end = starts_[static_cast<size_t>(to)];
-    size_t i = starts_[static_cast<size_t>(from)];
-    int r = from;
-
-    // Tests the record holding candidate q; returns where scanning goes on.
-    auto test = [&](size_t q) -> size_t {
-        if (q >= starts_[static_cast<size_t>(r) + 1])
-            r = static_cast<int>(std::upper_bound(starts_.begin() + r + 1, starts_.begin() + to + 1, q) -
-                                 starts_.begin()) - 1;
-        for (size_t j = 1; j < pattern.AnchorLength(); ++j) {
-            if (q + j >= end) return q + 1;
-            const uint8_t c = data[q + j];
-            if (c != pattern.Accept1(anchor + j) && c != pattern.Accept2(anchor + j)) return q + 1;
+    // Runs of blocks that may hold a match are scanned in one go.
+    int runFrom = -1;
+    for (int b = from / kBlockRecords; b * kBlockRecords < to; ++b) {
+        const uint64_t* words = blockBits_.data() + static_cast<size_t>(b) * kWordsPerBlock;
+        bool possible = true;
+        for (unsigned bit : trigrams)
+            if (!(words[bit >> 6] & (uint64_t{1} << (bit & 63)))) {
+                possible = false;
+                break;
+            }
+        const int blockFrom = std::max(from, b * kBlockRecords);
+        if (possible) {
+            if (runFrom < 0) runFrom = blockFrom;
+        } else if (runFrom >= 0) {
+            ScanRecords(pattern, runFrom, blockFrom, hits);
+            runFrom = -1;
         }
-        if (pattern.Matches(Text(r))) hits.push_back(r);
-        ++r;
-        return starts_[static_cast<size_t>(r)];
-    };
+    }
+    if (runFrom >= 0) ScanRecords(pattern, runFrom, to, hits);
+}
+
+namespace {
+
+// How common a byte is in catalog texts (higher: more common); the scan filters on
+// the two rarest bytes of the pattern's longest literal run.
+int Commonness(uint8_t c) {
+    static const char kCommonFirst[] = " etaoinsrhldcumfpgwybv,.-0123456789k/()x";
+    const char* p = std::strchr(kCommonFirst, static_cast<char>(c < 128 ? LowChar(static_cast<char>(c)) : 0));
+    return p && c ? static_cast<int>(sizeof kCommonFirst) - static_cast<int>(p - kCommonFirst) : 0;
+}
+
+struct Filter {
+    size_t o1 = 0, o2 = 0;  // offsets in the anchor, o1 <= o2 < o1 + kMaxFilterDistance
+    uint8_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+};
+
+Filter ChooseFilter(const TWildcardPattern& p) {
+    const size_t anchor = p.AnchorOffset(), length = p.AnchorLength();
+    size_t best = 0;
+    for (size_t j = 1; j < length; ++j)
+        if (Commonness(p.Accept1(anchor + j)) < Commonness(p.Accept1(anchor + best))) best = j;
+    size_t second = best;
+    for (size_t j = 0; j < length; ++j) {
+        if (j == best || (j > best ? j - best : best - j) >= kMaxFilterDistance) continue;
+        if (second == best || Commonness(p.Accept1(anchor + j)) < Commonness(p.Accept1(anchor + second))) second = j;
+    }
+    Filter f;
+    f.o1 = std::min(best, second);
+    f.o2 = std::max(best, second);
+    f.a1 = p.Accept1(anchor + f.o1);
+    f.a2 = p.Accept2(anchor + f.o1);
+    f.b1 = p.Accept1(anchor + f.o2);
+    f.b2 = p.Accept2(anchor + f.o2);
+    return f;
+}
+
+// Candidate anchor starts q in [i, last) whose two filter bytes fit, in order;
+// test(q) answers where to go on (q + 1 to keep looking in this stretch).
+template <class Test>
+size_t ScanScalar(const uint8_t* data, size_t i, size_t last, const Filter& f, Test& test) {
+    while (i < last) {
+        const uint8_t x = data[i + f.o1], y = data[i + f.o2];
+        i = (x == f.a1 || x == f.a2) && (y == f.b1 || y == f.b2) ? test(i) : i + 1;
+    }
+    return i;
+}
 
 #if defined(__SSE2__)
-    const __m128i F1 = _mm_set1_epi8(static_cast<char>(f1)), F2 = _mm_set1_epi8(static_cast<char>(f2));
-    const __m128i L1 = _mm_set1_epi8(static_cast<char>(l1)), L2 = _mm_set1_epi8(static_cast<char>(l2));
-    while (i + k < end) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + k));
-        const __m128i fa = _mm_or_si128(_mm_cmpeq_epi8(a, F1), _mm_cmpeq_epi8(a, F2));
-        const __m128i lb = _mm_or_si128(_mm_cmpeq_epi8(b, L1), _mm_cmpeq_epi8(b, L2));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
+template <class Test>
+size_t ScanSse2(const uint8_t* data, size_t i, size_t last, const Filter& f, Test& test) {
+    const __m128i A1 = _mm_set1_epi8(static_cast<char>(f.a1)), A2 = _mm_set1_epi8(static_cast<char>(f.a2));
+    const __m128i B1 = _mm_set1_epi8(static_cast<char>(f.b1)), B2 = _mm_set1_epi8(static_cast<char>(f.b2));
+    while (i < last) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + f.o1));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + f.o2));
+        const __m128i fx = _mm_or_si128(_mm_cmpeq_epi8(x, A1), _mm_cmpeq_epi8(x, A2));
+        const __m128i fy = _mm_or_si128(_mm_cmpeq_epi8(y, B1), _mm_cmpeq_epi8(y, B2));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(fx, fy)));
         size_t next = i + 16;
         while (mask) {
             const size_t q = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (q + k >= end) {
-                next = end;
+            if (q >= last) {
+                next = last;
                 break;
             }
             const size_t resume = test(q);
-            if (resume > q + 1) {
+            if (resume != q + 1) {
                 next = resume;
                 break;
             }
@@ -124,18 +233,131 @@ void TPartTextColumn::Scan(const TWildcardPattern& pattern, int from, int to, st
         }
         i = next;
     }
-#else
-    while (i + k < end) {
-        const uint8_t c = data[i];
-        if ((c == f1 || c == f2) && (data[i + k] == l1 || data[i + k] == l2))
-            i = test(i);
-        else
-            ++i;
+    return i;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ORTELLO_HAVE_AVX2_SCAN 1
+#include <immintrin.h>
+template <class Test>
+__attribute__((target("avx2"))) size_t ScanAvx2(const uint8_t* data, size_t i, size_t last, const Filter& f,
+                                                 Test& test) {
+    const __m256i A1 = _mm256_set1_epi8(static_cast<char>(f.a1)), A2 = _mm256_set1_epi8(static_cast<char>(f.a2));
+    const __m256i B1 = _mm256_set1_epi8(static_cast<char>(f.b1)), B2 = _mm256_set1_epi8(static_cast<char>(f.b2));
+    while (i < last) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + f.o1));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + f.o2));
+        const __m256i fx = _mm256_or_si256(_mm256_cmpeq_epi8(x, A1), _mm256_cmpeq_epi8(x, A2));
+        const __m256i fy = _mm256_or_si256(_mm256_cmpeq_epi8(y, B1), _mm256_cmpeq_epi8(y, B2));
+        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(fx, fy)));
+        size_t next = i + 32;
+        while (mask) {
+            const size_t q = i + static_cast<size_t>(__builtin_ctz(mask));
+            if (q >= last) {
+                next = last;
+                break;
+            }
+            const size_t resume = test(q);
+            if (resume != q + 1) {
+                next = resume;
+                break;
+            }
+            mask &= mask - 1;
+        }
+        i = next;
     }
+    return i;
+}
+
+bool HaveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+#endif
+
+}  // namespace
+
+void TPartTextColumn::ScanRecords(const TWildcardPattern& pattern, int from, int to, std::vector<int>& hits) const {
+    if (pattern.AnchorLength() == 0) {
+        // All "?": nothing to look for first.
+        for (int r = from; r < to; ++r)
+            if (pattern.Matches(Text(r))) hits.push_back(r);
+        return;
+    }
+    // Candidates are the places where two bytes of the anchor both fit; the anchor
+    // is checked there, and then its record is tested whole, once.
+    const size_t anchor = pattern.AnchorOffset(), length = pattern.AnchorLength();
+    const Filter filter = ChooseFilter(pattern);
+    const auto* data = reinterpret_cast<const uint8_t*>(data_.data());
+    const size_t end = starts_[static_cast<size_t>(to)];
+    const size_t begin = starts_[static_cast<size_t>(from)];
+    if (end - begin < length) return;
+    const size_t last = end - length + 1;  // anchor starts must lie below this
+    const bool fixed = pattern.FixedAnchor();
+    int r = from;
+
+    auto test = [&](size_t q) -> size_t {
+        for (size_t j = 0; j < length; ++j) {
+            const uint8_t c = data[q + j];
+            if (c != pattern.Accept1(anchor + j) && c != pattern.Accept2(anchor + j)) return q + 1;
+        }
+        if (q >= starts_[static_cast<size_t>(r) + 1])
+            r = static_cast<int>(std::upper_bound(starts_.begin() + r + 1, starts_.begin() + to + 1, q) -
+                                 starts_.begin()) - 1;
+        const size_t recordStart = starts_[static_cast<size_t>(r)];
+        if (fixed) {
+            // The match can only start where the anchor puts it.
+            if (q < recordStart + anchor) return q + 1;
+            const size_t at = q - anchor - recordStart;
+            const std::string_view text = Text(r);
+            if ((static_cast<uint8_t>(text[at]) & 0xC0) == 0x80 || !pattern.MatchesAt(text, at)) return q + 1;
+            hits.push_back(r);
+        } else if (pattern.Matches(Text(r))) {
+            hits.push_back(r);
+        }
+        ++r;
+        // Past this record; never q + 1, which means "keep looking".
+        return std::max(starts_[static_cast<size_t>(r)], q + 2);
+    };
+#if defined(ORTELLO_HAVE_AVX2_SCAN)
+    if (HaveAvx2()) {
+        ScanAvx2(data, begin, last, filter, test);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    ScanSse2(data, begin, last, filter, test);
+#else
+    ScanScalar(data, begin, last, filter, test);
 #endif
 }
 
 // ---------------------------------------------------------------- TPartSearchIndex
+
+bool TPartSearchIndex::Prepare(TPartTextColumn& column, TPartTextColumn::TKind kind, const TLOMDataList& parts,
+                               int& budget) {
+    if (column.IsCurrentFor(parts, kind)) return true;
+    if (!column.IsBuilding(parts, kind)) column.BeginBuild(parts, kind);
+    const int before = column.Count();
+    const bool done = column.ContinueBuild(parts, budget);
+    budget -= column.Count() - before;
+    return done;
+}
+
+bool TPartSearchIndex::Prepare(const TLOMDataList& parts, bool descriptions, int budget) {
+    if (!Prepare(partNumbers_, TPartTextColumn::tkDisplayedPartNumber, parts, budget)) return false;
+    return !descriptions || (budget > 0 && Prepare(descriptions_, TPartTextColumn::tkDescription, parts, budget)) ||
+           descriptions_.IsCurrentFor(parts, TPartTextColumn::tkDescription);
+}
+
+int TPartSearchIndex::PreparedRecords(const TLOMDataList& parts, bool descriptions) const {
+    auto done = [&](const TPartTextColumn& c, TPartTextColumn::TKind kind) {
+        return c.IsCurrentFor(parts, kind) ? parts.Count() : c.IsBuilding(parts, kind) ? c.Count() : 0;
+    };
+    return done(partNumbers_, TPartTextColumn::tkDisplayedPartNumber) +
+           (descriptions ? done(descriptions_, TPartTextColumn::tkDescription) : 0);
+}
 
 const TPartTextColumn& TPartSearchIndex::DisplayedPartNumbers(const TLOMDataList& parts) {
     if (!partNumbers_.IsCurrentFor(parts, TPartTextColumn::tkDisplayedPartNumber))
@@ -162,9 +384,21 @@ inline size_t SlotOf(uint32_t h, size_t mask) {
 }
 }  // namespace
 
+// FNV-1a over the upper-cased bytes: part numbers of one family differ in a few
+// trailing characters, which the part-number hash spreads poorly.
+uint32_t TPartRows::CaptionHash(std::string_view caption) {
+    uint32_t h = 2166136261u;
+    for (char c : caption) h = (h ^ static_cast<uint8_t>(UpChar(c))) * 16777619u;
+    return h;
+}
+
+void TPartRows::Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[SlotOf(hash, slots_.size() - 1)]);
+}
+
 int TPartRows::IndexOfCaption(std::string_view caption) const {
     if (slots_.empty()) return -1;
-    const uint32_t h = StringHashUpper(caption);
+    const uint32_t h = CaptionHash(caption);
     const size_t mask = slots_.size() - 1;
     for (size_t s = SlotOf(h, mask);; s = (s + 1) & mask) {
         const auto [hash, row] = slots_[s];
@@ -186,14 +420,28 @@ void TPartRows::Grow() {
     for (size_t i = 0; i < entries_.size(); ++i) Insert(hashes_[i], static_cast<int>(i));
 }
 
-bool TPartRows::AppendUnique(TLOMEntry* entry, std::string_view caption) {
-    if (IndexOfCaption(caption) >= 0) return false;
+bool TPartRows::AppendUnique(TLOMEntry* entry, std::string_view caption, uint32_t h) {
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
-    const uint32_t h = StringHashUpper(caption);
+    const size_t mask = slots_.size() - 1;
+    size_t s = SlotOf(h, mask);
+    for (; slots_[s].second != 0; s = (s + 1) & mask)
+        if (slots_[s].first == h && SameText(entries_[static_cast<size_t>(slots_[s].second - 1)]->GetPartNumber(), caption))
+            return false;
     entries_.push_back(entry);
     hashes_.push_back(h);
-    Insert(h, static_cast<int>(entries_.size()) - 1);
+    slots_[s] = {h, static_cast<int32_t>(entries_.size())};
     return true;
+}
+
+void TPartRows::Reserve(size_t rows) {
+    entries_.reserve(rows);
+    hashes_.reserve(rows);
+    if (rows * 2 > slots_.size()) {
+        size_t size = 64;
+        while (size < rows * 2) size *= 2;
+        slots_.assign(size, {0, 0});
+        for (size_t i = 0; i < entries_.size(); ++i) Insert(hashes_[i], static_cast<int>(i));
+    }
 }
 
 void TPartRows::Clear() {
@@ -203,7 +451,7 @@ void TPartRows::Clear() {
 }
 
 void TPartRows::RecomputeCaptions() {
-    for (size_t i = 0; i < entries_.size(); ++i) hashes_[i] = StringHashUpper(entries_[i]->GetPartNumber());
+    for (size_t i = 0; i < entries_.size(); ++i) hashes_[i] = CaptionHash(entries_[i]->GetPartNumber());
     slots_.clear();
     if (!entries_.empty()) {
         size_t size = 64;
@@ -216,22 +464,43 @@ void TPartRows::RecomputeCaptions() {
 // ---------------------------------------------------------------- TKeywordSearch
 
 TKeywordSearch::TKeywordSearch(TPartSearchIndex& index, const TLOMDataList& parts, const TKeywordQuery& query)
-    : parts_(parts), total_(parts.Count()) {
+    : index_(index), parts_(parts), total_(parts.Count()) {
     const bool ignoreCase = !query.CaseSensitive;
-    if (!query.PartNumberPattern.empty())
-        partNumberPattern_ = TWildcardPattern(query.PartNumberPattern, ignoreCase);
-    if (!query.DescriptionPattern.empty()) {
+    if (!query.PartNumberPattern.empty()) partNumberPattern_ = TWildcardPattern(query.PartNumberPattern, ignoreCase);
+    if (!query.DescriptionPattern.empty())
         descriptionPattern_ = TWildcardPattern(query.DescriptionPattern, ignoreCase);
-        descriptions_ = &index.Descriptions(parts);
-    }
-    // Captions are always needed: they decide what is listed already.
-    partNumbers_ = &index.DisplayedPartNumbers(parts);
     if (query.Empty()) position_ = total_;
 }
 
+bool TKeywordSearch::Prepared(int& budget) {
+    if (partNumbers_) return true;
+    // Captions are always needed: they decide what is listed already.
+    const bool descriptions = !descriptionPattern_.Empty();
+    const int before = index_.PreparedRecords(parts_, descriptions);
+    const bool ready = index_.Prepare(parts_, descriptions, budget);
+    budget -= index_.PreparedRecords(parts_, descriptions) - before;
+    if (!ready) return false;
+    partNumbers_ = &index_.DisplayedPartNumbers(parts_);
+    if (descriptions) descriptions_ = &index_.Descriptions(parts_);
+    return true;
+}
+
+double TKeywordSearch::Progress() const {
+    if (Done() || total_ == 0) return 1.0;
+    // Copying a column costs about as much as searching it a few times over.
+    const bool descriptions = !descriptionPattern_.Empty();
+    const double columns = descriptions ? 2.0 : 1.0;
+    const double prepared = partNumbers_ ? columns * total_ : index_.PreparedRecords(parts_, descriptions);
+    return (prepared + position_ * 0.25) / (columns * total_ + total_ * 0.25);
+}
+
 int TKeywordSearch::Step(TPartRows& rows, int count) {
+    if (Done()) return 0;
+    int budget = std::max(count, 1);
+    if (!Prepared(budget)) return 0;
+    if (budget <= 0) return 0;
     const int from = position_;
-    const int to = static_cast<int>(std::min<int64_t>(total_, int64_t{from} + std::max(count, 1)));
+    const int to = static_cast<int>(std::min<int64_t>(total_, int64_t{from} + budget));
     position_ = to;
     hits_.clear();
     hits2_.clear();
@@ -248,8 +517,21 @@ int TKeywordSearch::Step(TPartRows& rows, int count) {
         }
     }
     int appended = 0;
-    for (int i : *hits)
-        if (rows.AppendUnique(parts_.Entry(i), partNumbers_->Text(i))) ++appended;
+    rows.Reserve(static_cast<size_t>(rows.Count()) + hits->size());
+    // In batches: the hashes first, with their table slots on the way, then the appends.
+    constexpr size_t kBatch = 16;
+    uint32_t hashes[kBatch];
+    for (size_t b = 0; b < hits->size(); b += kBatch) {
+        const size_t n = std::min(kBatch, hits->size() - b);
+        for (size_t k = 0; k < n; ++k) {
+            hashes[k] = TPartRows::CaptionHash(partNumbers_->Text((*hits)[b + k]));
+            rows.Prefetch(hashes[k]);
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const int i = (*hits)[b + k];
+            if (rows.AppendUnique(parts_.Entry(i), partNumbers_->Text(i), hashes[k])) ++appended;
+        }
+    }
     return appended;
 }
 

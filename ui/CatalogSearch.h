@@ -19,6 +19,11 @@ public:
     enum TKind { tkDisplayedPartNumber, tkDescription };
 
     void Build(const TLOMDataList& parts, TKind kind);
+    // The same in steps: BeginBuild, then ContinueBuild until it answers true.
+    void BeginBuild(const TLOMDataList& parts, TKind kind);
+    bool ContinueBuild(const TLOMDataList& parts, int count);
+    // True while a build for the list is under way.
+    bool IsBuilding(const TLOMDataList& parts, TKind kind) const;
     void Clear();
     // True while the copy still stands for the list: same entries at both ends,
     // same count and, for part numbers, the same part reference.
@@ -31,15 +36,27 @@ public:
     }
     // Appends to hits, ascending, every record in [from, to) that the pattern matches.
     void Scan(const TWildcardPattern& pattern, int from, int to, std::vector<int>& hits) const;
-    size_t Bytes() const { return data_.size() + starts_.size() * sizeof(size_t); }
+    size_t Bytes() const;
+
+    // Records per block of the trigram filter, and the filter's bits per block.
+    static constexpr int kBlockRecords = 64;
+    static constexpr int kBlockBits = 4096;
 
 private:
+    void ScanRecords(const TWildcardPattern& pattern, int from, int to, std::vector<int>& hits) const;
+    void FilterBlock(int block);
+
     std::string data_;           // records, each followed by '\0', then padding
     std::vector<size_t> starts_;  // Count() + 1 offsets
+    // Per block of records, one bit for every (folded) trigram hash its text holds:
+    // a block lacking one of the pattern's trigrams cannot hold a match.
+    std::vector<uint64_t> blockBits_;
     const void* first_ = nullptr;
     const void* last_ = nullptr;
     TKind kind_ = tkDescription;
     int partRef_ = -1;
+    int target_ = 0;
+    bool complete_ = false;
 };
 
 // The two searchable columns of one part list, built when first needed.
@@ -49,8 +66,16 @@ public:
     const TPartTextColumn& Descriptions(const TLOMDataList& parts);
     // Forget both (the catalog was reloaded or the part reference changed).
     void Invalidate();
+    // Builds the part numbers (and descriptions) by at most budget records; true
+    // when what is asked for is ready.
+    bool Prepare(const TLOMDataList& parts, bool descriptions, int budget);
+    // Records copied so far into the asked columns.
+    int PreparedRecords(const TLOMDataList& parts, bool descriptions) const;
 
 private:
+    static bool Prepare(TPartTextColumn& column, TPartTextColumn::TKind kind, const TLOMDataList& parts,
+                        int& budget);
+
     TPartTextColumn partNumbers_;
     TPartTextColumn descriptions_;
 };
@@ -66,8 +91,18 @@ public:
     int IndexOfCaption(std::string_view caption) const;
     // Appends unless a listed entry shows the same caption; the caption must be the
     // entry's displayed part number.
-    bool AppendUnique(TLOMEntry* entry, std::string_view caption);
+    bool AppendUnique(TLOMEntry* entry, std::string_view caption) {
+        return AppendUnique(entry, caption, CaptionHash(caption));
+    }
+    // The same with the caption's hash worked out beforehand (see Prefetch).
+    bool AppendUnique(TLOMEntry* entry, std::string_view caption, uint32_t hash);
+    // Starts loading the table slot of a hash, so that a run of appends does not
+    // wait for memory one by one.
+    void Prefetch(uint32_t hash) const;
+    static uint32_t CaptionHash(std::string_view caption);
     void Clear();
+    // Room for this many rows in all, so that a long search grows the table once.
+    void Reserve(size_t rows);
     // Captions follow a change of the part reference.
     void RecomputeCaptions();
 
@@ -95,16 +130,22 @@ class TKeywordSearch {
 public:
     TKeywordSearch(TPartSearchIndex& index, const TLOMDataList& parts, const TKeywordQuery& query);
 
-    // Tests the next `count` parts and appends the matches not yet listed;
-    // returns how many were appended.
+    // Does about `count` parts' worth of work: copying the columns it needs the
+    // first time, then testing the next parts and appending the matches not yet
+    // listed. Returns how many were appended.
     int Step(TPartRows& rows, int count);
     // To the end; returns how many were appended.
     int Run(TPartRows& rows);
     bool Done() const { return position_ >= total_; }
     int Position() const { return position_; }
     int Total() const { return total_; }
+    // Work done, 0 to 1.
+    double Progress() const;
 
 private:
+    bool Prepared(int& budget);
+
+    TPartSearchIndex& index_;
     const TLOMDataList& parts_;
     const TPartTextColumn* partNumbers_ = nullptr;
     const TPartTextColumn* descriptions_ = nullptr;

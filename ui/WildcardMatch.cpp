@@ -40,6 +40,7 @@ TWildcardPattern::TWildcardPattern(std::string_view pattern, bool ignoreCase) {
     }
     anchorOffset_ = bestStart;
     anchorLength_ = bestLength;
+    for (size_t i = 0; i < bestStart; ++i) fixedAnchor_ = fixedAnchor_ && !slots_[i].any;
 }
 
 bool TWildcardPattern::MatchAt(std::string_view text, size_t at) const {

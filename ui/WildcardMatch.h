@@ -30,6 +30,11 @@ public:
     // 0-based byte offset of the first match at or after from, or -1.
     int Find(std::string_view text, size_t from = 0) const;
     bool Matches(std::string_view text) const { return Find(text) >= 0; }
+    // Whether a match starts at byte `at` (which must be a character boundary).
+    bool MatchesAt(std::string_view text, size_t at) const { return MatchAt(text, at); }
+    // True when no "?" comes before the anchor, so a match lies AnchorOffset()
+    // bytes before wherever its anchor lies.
+    bool FixedAnchor() const { return fixedAnchor_; }
 
     // The longest run of literal bytes (no "?"), where a fast scan can look first;
     // empty when the pattern is all "?".
@@ -50,6 +55,7 @@ private:
 
     std::vector<Slot> slots_;
     size_t anchorOffset_ = 0;
+    bool fixedAnchor_ = true;
     size_t anchorLength_ = 0;
 };
 

@@ -102,7 +102,14 @@ TEST(KeywordSearch, StepsGiveTheSameResultAsOneRun) {
         TPartRows rows;
         TKeywordSearch search(index, cat.c.Parts(), {"?B", "dish", false});
         int appended = 0;
-        while (!search.Done()) appended += search.Step(rows, step);
+        double progress = search.Progress();
+        EXPECT_EQ(progress, 0.0);
+        while (!search.Done()) {
+            appended += search.Step(rows, step);
+            EXPECT_GE(search.Progress(), progress);
+            progress = search.Progress();
+        }
+        EXPECT_EQ(progress, 1.0);
         EXPECT_EQ(search.Position(), 6);
         EXPECT_EQ(appended, 5) << step;
         EXPECT_EQ(Captions(rows), (Names{"ABC-7", "LDR-1", "MD2S59", "AB", "CAB-9"})) << step;
