@@ -53,10 +53,7 @@ bool TPartTextColumn::ContinueBuild(const TLOMDataList& parts, int count) {
     const int to = static_cast<int>(std::min<int64_t>(target_, int64_t{built} + std::max(count, 1)));
     for (; built < to; ++built) {
         const TLOMEntry* e = parts.Entry(built);
-        if (kind_ == tkDescription)
-            data_.append(e->Desc());
-        else
-            data_.append(e->GetPartNumber());
+        data_.append(kind_ == tkDescription ? e->Desc() : DisplayedPartNumber(*e));
         data_.push_back('\0');
         starts_.push_back(data_.size());
         if ((built + 1) % kBlockRecords == 0) FilterBlock(built / kBlockRecords);
@@ -543,19 +540,33 @@ int TKeywordSearch::Run(TPartRows& rows) {
 
 // ---------------------------------------------------------------- part-number search
 
-TLOMEntry* FindPartByNumber(const TLOMDataList& parts, std::string_view text, const TPartTextColumn* displayed) {
+TLOMEntry* FindPartByNumber(const TLOMDataList& parts, std::string_view text, TPartSearchIndex* index) {
     if (TrimView(text).empty()) return nullptr;
     const int exact = parts.FindByPartNo(text);
     if (exact >= 0) return parts.Entry(exact);
     const int n = parts.Count();
-    if (displayed && displayed->IsCurrentFor(parts, TPartTextColumn::tkDisplayedPartNumber)) {
+    if (index) {
+        const TPartTextColumn& displayed = index->DisplayedPartNumbers(parts);
         for (int i = 0; i < n; ++i)
-            if (StartsText(text, displayed->Text(i))) return parts.Entry(i);
+            if (StartsText(text, displayed.Text(i))) return parts.Entry(i);
         return nullptr;
     }
     for (int i = 0; i < n; ++i)
-        if (StartsText(text, parts.Entry(i)->GetPartNumber())) return parts.Entry(i);
+        if (StartsText(text, DisplayedPartNumber(*parts.Entry(i)))) return parts.Entry(i);
     return nullptr;
+}
+
+std::string_view DisplayedPartNumber(const TBaseDAVEntry& entry) {
+    switch (CurrentPartRef()) {
+        case prCustomer:
+            if (!entry.XRef().empty()) return entry.XRef();
+            break;
+        case prCustomer1:
+            if (!entry.SecondXRef().empty()) return entry.SecondXRef();
+            break;
+        case prVelmar: break;
+    }
+    return entry.PartNo();
 }
 
 }  // namespace ortello

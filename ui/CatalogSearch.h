@@ -158,9 +158,12 @@ private:
 
 // The part the part-number search moves to: the part whose PartNo is text, else the
 // first part in list order whose displayed part number begins with text (case
-// ignored); null for a blank text or when none does. `displayed` (optional) is the
-// list's current displayed-part-number column.
-TLOMEntry* FindPartByNumber(const TLOMDataList& parts, std::string_view text,
-                            const TPartTextColumn* displayed = nullptr);
+// ignored); null for a blank text or when none does. With an index the prefix scan
+// reads its displayed-part-number column (built when first needed).
+TLOMEntry* FindPartByNumber(const TLOMDataList& parts, std::string_view text, TPartSearchIndex* index = nullptr);
+
+// The part number the entry shows under the current part reference, as
+// TBasePartEntry::GetPartNumber gives it, without copying it.
+std::string_view DisplayedPartNumber(const TBaseDAVEntry& entry);
 
 }  // namespace ortello

@@ -162,8 +162,6 @@ TEST(PartTextColumn, PartNumbersFollowThePartReference) {
 
 TEST(PartNumberSearch, ExactThenFirstDisplayedPrefix) {
     TUiTestCatalog cat(kCatalog);
-    TPartTextColumn column;
-    column.Build(cat.c.Parts(), TPartTextColumn::tkDisplayedPartNumber);
     struct Case {
         const char* name;
         const char* text;
@@ -177,9 +175,9 @@ TEST(PartNumberSearch, ExactThenFirstDisplayedPrefix) {
         {"blank text finds nothing", "  ", nullptr},
     };
     for (const Case& c : cases) {
-        for (const TPartTextColumn* displayed : {static_cast<const TPartTextColumn*>(nullptr),
-                                                  static_cast<const TPartTextColumn*>(&column)}) {
-            TLOMEntry* e = FindPartByNumber(cat.c.Parts(), c.text, displayed);
+        TPartSearchIndex index;
+        for (TPartSearchIndex* with : {static_cast<TPartSearchIndex*>(nullptr), &index}) {
+            TLOMEntry* e = FindPartByNumber(cat.c.Parts(), c.text, with);
             if (!c.expected)
                 EXPECT_EQ(e, nullptr) << c.name;
             else
@@ -188,7 +186,15 @@ TEST(PartNumberSearch, ExactThenFirstDisplayedPrefix) {
     }
     TPartRefScope customer(prCustomer);
     // The prefix scan reads the displayed numbers; an exact hit still means the maker's number.
+    TPartSearchIndex index;
+    EXPECT_EQ(FindPartByNumber(cat.c.Parts(), "cx-3", &index), cat.Find("MD2S59"));
     EXPECT_EQ(FindPartByNumber(cat.c.Parts(), "cx-3"), cat.Find("MD2S59"));
+    EXPECT_EQ(FindPartByNumber(cat.c.Parts(), "CAB", &index), cat.Find("CAB-9"));  // no cross reference
+    for (TPartRef ref : {prVelmar, prCustomer, prCustomer1}) {
+        TPartRefScope scope(ref);
+        for (int i = 0; i < cat.c.Parts().Count(); ++i)
+            EXPECT_EQ(DisplayedPartNumber(*cat.c.Parts().Entry(i)), cat.c.Parts().Entry(i)->GetPartNumber());
+    }
     EXPECT_EQ(FindPartByNumber(cat.c.Parts(), "MD2S59"), cat.Find("MD2S59"));
 }
 

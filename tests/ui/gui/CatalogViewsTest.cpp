@@ -1,0 +1,215 @@
+#include "ui/gui/CatalogViews.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTest>
+
+#include "tests/ui/gui/GuiTestSupport.h"
+#include "ui/PartTexts.h"
+#include "ui/gui/PartImages.h"
+
+using namespace ortello;
+
+namespace {
+
+const char* const kCatalog =
+    "[Antennas]\r\n"
+    "{Dishes}\r\n"
+    "MD2S59|CX-1|2 ft dish, with pipe mount kit|543.32|733.48\r\n"
+    "LDR-1|CX-2|Low dish reflector|100|135\r\n"
+    "{Panels}\r\n"
+    "PA-65|CX-3|Panel antenna 65 deg|900|1200\r\n"
+    "[Cable]\r\n"
+    "ldr-2|CX-4|Foam cable, 1/2 in.|2.5|3.5\r\n"
+    "AB|CX-5|Short cable, pipe mount|10|13.5\r\n"
+    "ABX|CX-6|Abrasion sleeve|4|5\r\n";
+
+struct Explorer {
+    QApplication& app = TestApp();
+    TTestCatalogData cat{kCatalog};
+    TVelmarImageList images;
+    TLOMExplorer explorer;
+    QLineEdit edit;  // the window's "Part Number:" edit
+    std::vector<std::pair<bool, int>> selectionChanges;
+
+    Explorer() {
+        images.LoadPercentStrip(DefaultPercentStrip());
+        explorer.SetLayout(lHorizontal);
+        explorer.SetImages(&images);
+        explorer.SetListColumns({{"Part Number", 100}, {"Description", 441}, {"Price in", 100}});
+        explorer.SetDAVData(cat.data.get());
+        explorer.OnPartSelectionChange = [this](bool has, int n) { selectionChanges.emplace_back(has, n); };
+        QObject::connect(&edit, &QLineEdit::textChanged, &explorer,
+                         [this](const QString& t) { explorer.PartNumberSearch(t); });
+        explorer.resize(700, 500);
+        explorer.show();
+    }
+    TVelmarListView* List() const { return explorer.ListView(); }
+    QString Caption(int row) const { return List()->model()->index(row, 0).data().toString(); }
+    QStringList SelectedCaptions() const {
+        QStringList out;
+        for (TLOMEntry* e : explorer.SelectedParts()) out << QString::fromStdString(e->GetPartNumber());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(Explorer, TypingAPartNumberMovesTheExplorer) {
+    Explorer x;
+    TOSKTreeView* tree = x.explorer.TreeView();
+    const QModelIndex top = tree->CatalogModel()->TopIndex();
+    ASSERT_TRUE(top.isValid());
+    EXPECT_EQ(top.data().toString(), "Products");
+    EXPECT_TRUE(tree->isExpanded(top));
+
+    // No part is exactly "ld": the first in catalog order that begins with it, any case.
+    QTest::keyClicks(&x.edit, "ld");
+    EXPECT_EQ(x.explorer.CurrentNode(), x.cat.Node("Antennas.Dishes"));
+    EXPECT_EQ(x.List()->model()->rowCount(), 2);
+    EXPECT_EQ(x.SelectedCaptions(), QStringList{"LDR-1"});
+    EXPECT_EQ(x.List()->currentIndex().row(), 1);
+
+    // An exact part number wins over an earlier prefix; the tree moves to its node.
+    x.edit.setText("AB");
+    EXPECT_EQ(x.explorer.CurrentNode(), x.cat.Node("Cable"));
+    EXPECT_EQ(x.SelectedCaptions(), QStringList{"AB"});
+    EXPECT_FALSE(tree->isExpanded(tree->CatalogModel()->IndexOf(x.cat.Node("Antennas"))));
+    QTest::keyClick(&x.edit, Qt::Key_X);
+    EXPECT_EQ(x.SelectedCaptions(), QStringList{"ABX"});
+    EXPECT_EQ(x.selectionChanges.back(), std::make_pair(true, 1));
+
+    // Clearing collapses the tree and empties the list.
+    x.edit.clear();
+    EXPECT_EQ(x.explorer.CurrentNode(), nullptr);
+    EXPECT_EQ(x.List()->model()->rowCount(), 0);
+    EXPECT_TRUE(x.explorer.SelectedParts().empty());
+    EXPECT_FALSE(tree->isExpanded(tree->CatalogModel()->IndexOf(x.cat.Node("Cable"))));
+    EXPECT_TRUE(tree->isExpanded(top));
+    EXPECT_EQ(x.selectionChanges.back(), std::make_pair(false, 0));
+}
+
+TEST(Explorer, SelectingNodesFillsTheListAndReportsTheNode) {
+    Explorer x;
+    std::vector<std::pair<bool, bool>> nodes;
+    x.explorer.OnNodeSelected = [&](bool children, bool expanded) { nodes.emplace_back(children, expanded); };
+    TOSKTreeView* tree = x.explorer.TreeView();
+    TCatalogTreeModel* m = tree->CatalogModel();
+    tree->setCurrentIndex(m->IndexOf(x.cat.Node("Antennas")));
+    EXPECT_EQ(nodes.back(), std::make_pair(true, false));
+    EXPECT_EQ(x.List()->model()->rowCount(), 0);
+    x.explorer.ExpandNode();
+    EXPECT_EQ(nodes.back(), std::make_pair(true, true));
+    tree->setCurrentIndex(m->IndexOf(x.cat.Node("Antennas.Panels")));
+    EXPECT_EQ(nodes.back(), std::make_pair(false, false));
+    EXPECT_EQ(x.Caption(0), "PA-65");
+    tree->setCurrentIndex(m->TopIndex());
+    EXPECT_EQ(nodes.back(), std::make_pair(false, false));
+    // The top node cannot be collapsed.
+    tree->collapse(m->TopIndex());
+    EXPECT_TRUE(tree->isExpanded(m->TopIndex()));
+
+    // Selecting parts rebuilds the selected-parts list in list order.
+    tree->setCurrentIndex(m->IndexOf(x.cat.Node("Cable")));
+    std::vector<TLOMEntry*> changed;
+    x.explorer.OnListChange = [&](TLOMEntry* e) { changed.push_back(e); };
+    x.List()->selectAll();
+    EXPECT_EQ(x.SelectedCaptions(), (QStringList{"ldr-2", "AB", "ABX"}));
+    EXPECT_EQ(x.selectionChanges.back(), std::make_pair(true, 3));
+    EXPECT_FALSE(changed.empty());
+    x.List()->clearSelection();
+    EXPECT_TRUE(x.explorer.SelectedParts().empty());
+}
+
+TEST(Explorer, PercentIconsPricesAndPartReference) {
+    Explorer x;
+    x.cat.Find("AB")->SetDiscount(0.125);
+    x.cat.Find("ABX")->SetDiscount(0.0);
+    x.edit.setText("AB");
+    TPartListModel* m = x.List()->PartModel();
+    const QModelIndex ab = m->index(m->RowOf(x.cat.Find("AB")), TPartListModel::kPriceColumn);
+    const QModelIndex abx = m->index(m->RowOf(x.cat.Find("ABX")), TPartListModel::kPriceColumn);
+    // The 12.5 % part shows the 12 % icon; the part without discount none.
+    EXPECT_EQ(ab.data(TPartListModel::PercentIndexRole).toInt(), 12 + 3);
+    EXPECT_EQ(ab.data(Qt::DecorationRole).value<QPixmap>().toImage(), x.images.Image(15).toImage());
+    EXPECT_EQ(abx.data(TPartListModel::PercentIndexRole).toInt(), -1);
+    EXPECT_TRUE(abx.data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(ab.data().toString(), "$8.75");
+
+    // A currency change: captions and prices follow when refreshed.
+    x.cat.data->SetCurrencyType(ctCanada);
+    x.explorer.RefreshPrices();
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Price in CAN$");
+    EXPECT_EQ(m->index(m->RowOf(x.cat.Find("ABX")), 2).data().toString(), "CAN$5.00");
+    x.cat.data->SetCurrencyType(ctUSDollar);
+
+    x.cat.data->SetPartRef(prCustomer);
+    x.explorer.RefreshPartNumbers();
+    EXPECT_EQ(m->index(m->RowOf(x.cat.Find("AB")), 0).data().toString(), "CX-5");
+    EXPECT_EQ(x.List()->FindCaption("cx-6"), m->RowOf(x.cat.Find("ABX")));
+    x.cat.data->SetPartRef(prVelmar);
+}
+
+TEST(Explorer, SpecificationAndPictureIcons) {
+    Explorer x;
+    x.explorer.SetHasSpecification([](const TLOMEntry& e) { return e.PartNo() == "PA-65"; });
+    x.edit.setText("PA-65");
+    TPartListModel* m = x.List()->PartModel();
+    EXPECT_EQ(m->index(0, 0).data(TPartListModel::StateIndexRole).toInt(), kSpecificationImage);
+    EXPECT_EQ(m->index(0, 0).data(TPartListModel::ImageIndexRole).toInt(), -1);  // no picture named
+    x.edit.setText("MD2S59");
+    EXPECT_EQ(m->index(0, 0).data(TPartListModel::StateIndexRole).toInt(), -1);
+}
+
+TEST(Explorer, LayoutsPlaceTheTree) {
+    Explorer x;
+    x.explorer.SetLayout(lVertical);
+    QApplication::processEvents();
+    EXPECT_EQ(x.explorer.Splitter()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(x.explorer.TreeSize(), 150);
+    x.explorer.SetLayout(lHorizontal);
+    EXPECT_EQ(x.explorer.Splitter()->orientation(), Qt::Vertical);
+    EXPECT_NEAR(x.explorer.TreeSize(), 250, 3);
+    // Shrinking the panel keeps the splitter and some list inside it.
+    x.explorer.SetTreeSize(480);
+    x.explorer.resize(700, 300);
+    EXPECT_LT(x.explorer.TreeSize() + x.explorer.SplitterWidth(), 300);
+    EXPECT_GT(x.explorer.ListView()->height(), 0);
+}
+
+TEST(KeywordSearchList, AddToSearchTwiceListsEachPartOnce) {
+    TestApp();
+    TTestCatalogData cat(kCatalog);
+    TVelmarListView results;
+    results.SetDAVNodeData(cat.data.get());
+    int done = 0;
+    std::vector<int> progress;
+    results.OnSearchDone = [&](int) { ++done; };
+    results.OnSearchProgress = [&](int p) { progress.push_back(p); };
+    auto captions = [&] {
+        QStringList out;
+        for (int i = 0; i < results.model()->rowCount(); ++i) out << results.model()->index(i, 0).data().toString();
+        return out;
+    };
+    ASSERT_TRUE(results.KeywordSearch("L?R", "pipe mount", false));
+    EXPECT_FALSE(results.KeywordSearch("AB", "", false));  // ignored while one runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.Searching(); }, 5000));
+    EXPECT_EQ(captions(), (QStringList{"MD2S59", "LDR-1", "ldr-2", "AB"}));
+    ASSERT_TRUE(results.KeywordSearch("L?R", "pipe mount", false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.Searching(); }, 5000));
+    EXPECT_EQ(captions(), (QStringList{"MD2S59", "LDR-1", "ldr-2", "AB"}));
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(progress.back(), 100);
+    // Case sensitive: L?R no longer matches ldr-2; a new search replaces the list.
+    results.SetSearchValue(kMatchCaseSensitive);
+    ASSERT_TRUE(results.KeywordSearch("L?R", "", true));
+    results.FinishSearch();
+    EXPECT_EQ(captions(), QStringList{"LDR-1"});
+    // Both patterns empty add nothing.
+    ASSERT_TRUE(results.KeywordSearch("", "", false));
+    results.FinishSearch();
+    EXPECT_EQ(captions(), QStringList{"LDR-1"});
+}
