@@ -23,7 +23,6 @@ int TextWidth(const QWidget* w, const QString& text) {
 // ---------------------------------------------------------------- buttons and boxes
 
 TVRIXAlignButton::TVRIXAlignButton(QWidget* parent) : QToolButton(parent) {
-    setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
@@ -207,18 +206,23 @@ int TAlignComboBox::AddToHistory(const QString& text) {
     return index;
 }
 
+bool TAlignComboBox::EnterKey(QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    const QString text = currentText().trimmed();
+    AddToHistory(text);
+    if (OnEnterKey) OnEnterKey();
+    const int at = findText(text, Qt::MatchFixedString);
+    if (at >= 0) setCurrentIndex(at);
+    return true;  // consumed
+}
+
+void TAlignComboBox::keyPressEvent(QKeyEvent* event) {
+    if (!EnterKey(event)) QComboBox::keyPressEvent(event);
+}
+
 bool TAlignComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QString text = currentText().trimmed();
-            AddToHistory(text);
-            if (OnEnterKey) OnEnterKey();
-            const int at = findText(text, Qt::MatchFixedString);
-            if (at >= 0) setCurrentIndex(at);
-            return true;  // consumed
-        }
-    }
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && EnterKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QComboBox::eventFilter(watched, event);
 }
 

@@ -160,9 +160,11 @@ public:
     std::function<void()> OnEnterKey;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool EnterKey(QKeyEvent* key);
     std::unique_ptr<TStringPersistentStorage> history_;
     TEIBorder* border_ = nullptr;
     int depth_ = 8;

@@ -133,6 +133,10 @@ QVariant TPartListModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             if (column == 1) return Q(e->Desc());
             return {};
+        case Qt::TextAlignmentRole:
+            // Amounts line up on their right; the percent icon stays at the left.
+            if (column == kPriceColumn) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
         case EntryRole: return QVariant::fromValue(static_cast<void*>(const_cast<TLOMEntry*>(e)));
         case ImageIndexRole: return column == 0 && HasPicture(*e) ? kPictureImage : -1;
         case StateIndexRole: return column == 0 && showState_ && hasSpec_ && hasSpec_(*e) ? kSpecificationImage : -1;

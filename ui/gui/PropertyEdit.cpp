@@ -383,7 +383,8 @@ void TQORPropertyEdit::DropDown() {
     const int rows = std::min(list_->count(), kMaxListRows);
     const int hint = list_->sizeHintForRow(0);
     const int rowHeight = hint > 0 ? hint : fontMetrics().height() + 2;
-    list_->setFixedSize(width(), rowHeight * rows + 2);
+    list_->setVerticalScrollBarPolicy(list_->count() > kMaxListRows ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list_->setFixedSize(width(), rowHeight * rows + 2 * list_->frameWidth());
     QPoint at = mapToGlobal(QPoint(0, height()));
     // Above the edit when there is no room below.
     if (const QScreen* s = screen())

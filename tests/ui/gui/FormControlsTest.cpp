@@ -105,7 +105,7 @@ TEST(AlignComboBox, HistoryInTheStore) {
         EXPECT_EQ(box.currentIndex(), 2);
         // A new text goes to the front; beyond the depth the last is dropped.
         box.setEditText(" grey ");
-        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);  // as the window delivers it
         EXPECT_EQ(Items(box), (QStringList{"grey", "pipe mount", "radome"}));
         EXPECT_EQ(box.currentIndex(), 0);
         EXPECT_EQ(enters, 2);
