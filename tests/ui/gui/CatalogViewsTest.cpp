@@ -5,9 +5,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/ui/gui/GuiTestSupport.h"
+#include "library/DataLocations.h"
 #include "ui/PartTexts.h"
 #include "ui/gui/PartImages.h"
 
@@ -155,13 +159,27 @@ TEST(Explorer, PercentIconsPricesAndPartReference) {
 
 TEST(Explorer, SpecificationAndPictureIcons) {
     Explorer x;
+    // A picture under the HTML folder's images.
+    QTemporaryDir html;
+    QDir(html.path()).mkpath("images");
+    QFile(html.filePath("images/pa65.gif")).open(QIODevice::WriteOnly);
+    const std::string savedHtml = DataLocation(rpHTML);
+    SetDataLocation(rpHTML, html.path().toStdString() + "/");
+    x.cat.Find("PA-65")->SetGraphicFile("pa65");
+    x.cat.Find("MD2S59")->SetGraphicFile("missing");
     x.explorer.SetHasSpecification([](const TLOMEntry& e) { return e.PartNo() == "PA-65"; });
     x.edit.setText("PA-65");
     TPartListModel* m = x.List()->PartModel();
     EXPECT_EQ(m->index(0, 0).data(TPartListModel::StateIndexRole).toInt(), kSpecificationImage);
-    EXPECT_EQ(m->index(0, 0).data(TPartListModel::ImageIndexRole).toInt(), -1);  // no picture named
+    EXPECT_EQ(m->index(0, 0).data(TPartListModel::ImageIndexRole).toInt(), kPictureImage);
+    // Both icons are drawn side by side, specification first.
+    const QImage icon = m->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    EXPECT_EQ(icon.copy(0, 0, 16, 16), x.images.Image(kSpecificationImage).toImage());
+    EXPECT_EQ(icon.copy(18, 0, 16, 16), x.images.Image(kPictureImage).toImage());
     x.edit.setText("MD2S59");
     EXPECT_EQ(m->index(0, 0).data(TPartListModel::StateIndexRole).toInt(), -1);
+    EXPECT_EQ(m->index(0, 0).data(TPartListModel::ImageIndexRole).toInt(), -1);  // its picture file is missing
+    SetDataLocation(rpHTML, savedHtml);
 }
 
 TEST(Explorer, LayoutsPlaceTheTree) {

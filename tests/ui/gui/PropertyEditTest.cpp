@@ -108,7 +108,8 @@ TEST_F(PropertyEditTest, WritesThroughTheCatalogEditorAndShowsItsList) {
     ASSERT_TRUE(edit.DroppedDown());
     EXPECT_EQ(edit.PopUpList()->currentItem()->text(), "U S Dollar");
     const int row = edit.PopUpList()->sizeHintForRow(0);
-    EXPECT_EQ(edit.PopUpList()->height(), 8 * row + 2);  // the eight currencies, at most eight rows
+    // The eight currencies, at most eight rows, inside the list's frame.
+    EXPECT_EQ(edit.PopUpList()->height(), 8 * row + 2 * edit.PopUpList()->frameWidth());
     EXPECT_EQ(edit.PopUpList()->width(), edit.width());
     // Choosing closes the list after a pause and writes through the editor.
     QListWidgetItem* canada = edit.PopUpList()->findItems("Canada", Qt::MatchExactly).value(0);
@@ -206,6 +207,17 @@ TEST_F(PropertyEditTest, TypingEnterExitAndRejectedValues) {
     edit.SetUpdateOnExit(true);
     leave();
     EXPECT_EQ(basket.note, "ab c)");
+}
+
+TEST_F(PropertyEditTest, StreamedInItActivatesItselfOnce) {
+    basket.SetNote("from the form");
+    edit.SetLoading(true);
+    Attach("Note");  // while loading the link changes do nothing
+    EXPECT_EQ(edit.Editor(), nullptr);
+    EXPECT_EQ(edit.text(), "");
+    edit.Loaded();  // posts itself the activation and runs pending events
+    ASSERT_NE(edit.Editor(), nullptr);
+    EXPECT_EQ(edit.text(), "from the form");
 }
 
 TEST_F(PropertyEditTest, LayoutAndFailures) {
