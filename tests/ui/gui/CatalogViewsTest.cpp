@@ -182,6 +182,38 @@ TEST(Explorer, SpecificationAndPictureIcons) {
     SetDataLocation(rpHTML, savedHtml);
 }
 
+TEST(Explorer, MouseEventsAndTheNodeFilter) {
+    Explorer x;
+    x.edit.setText("AB");
+    QApplication::processEvents();
+    std::vector<TLOMEntry*> pressed;
+    int doubleClicks = 0;
+    x.explorer.OnPartSelected = [&](TLOMEntry* e) { pressed.push_back(e); };
+    x.explorer.OnListDblClick = [&] { ++doubleClicks; };
+    TVelmarListView* list = x.List();
+    const QPoint row2 = list->visualRect(list->model()->index(2, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row2);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0], x.cat.Find("ABX"));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row2);
+    EXPECT_EQ(doubleClicks, 1);
+    // Pressing below the last row names no part.
+    const size_t before = pressed.size();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+    EXPECT_EQ(pressed.size(), before);
+
+    // A filter keeps only the nodes it names, at every level.
+    x.explorer.SetOptionsData({"antennas", "Panels"});
+    x.explorer.Load();
+    TCatalogTreeModel* m = x.explorer.TreeView()->CatalogModel();
+    ASSERT_EQ(m->rowCount(m->TopIndex()), 1);
+    const QModelIndex antennas = m->index(0, 0, m->TopIndex());
+    EXPECT_EQ(antennas.data().toString(), "Antennas");
+    ASSERT_EQ(m->rowCount(antennas), 1);
+    EXPECT_EQ(m->index(0, 0, antennas).data().toString(), "Panels");
+    EXPECT_FALSE(m->IndexOf(x.cat.Node("Cable")).isValid());
+}
+
 TEST(Explorer, LayoutsPlaceTheTree) {
     Explorer x;
     x.explorer.SetLayout(lVertical);

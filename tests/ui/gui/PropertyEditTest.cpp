@@ -17,13 +17,15 @@ class TFruitBasket : public TQORComponentPropertyNotification {
     ORTELLO_CLASS()
 public:
     using TQORComponentPropertyNotification::TQORComponentPropertyNotification;
-    std::string fruit, note;
+    std::string fruit, note, remark;
     int count = 3;
     std::vector<std::string> offered = {"Apple", "Banana", "Cherry"};
     const std::string& Fruit() const { return fruit; }
     void SetFruit(std::string_view v) { fruit.assign(v); }
     const std::string& Note() const { return note; }
     void SetNote(std::string_view v) { note.assign(v); }
+    const std::string& Remark() const { return remark; }
+    void SetRemark(std::string_view v) { remark.assign(v); }
     int Count() const { return count; }
     void SetCount(int v) { count = v; }
 };
@@ -39,14 +41,27 @@ public:
     }
 };
 
+// A dialog editor: its Edit writes a value as a dialog would.
+class TNoteEditor : public TStringProperty {
+    ORTELLO_CLASS()
+public:
+    unsigned GetAttributes() override { return eaDialog; }
+    void Edit() override { SetValue(GetValue() + " (edited)"); }
+};
+
 const TClassInfo& TFruitBasket::StaticClass() {
     static const TClassInfo& info =
         *ClassBuilder<TFruitBasket>("TFruitBasket", &TQORComponentPropertyNotification::StaticClass())
              .Factory([] { return std::unique_ptr<TObject>(new TFruitBasket(nullptr)); })
              .Prop("Fruit", TypeString(), &TFruitBasket::Fruit, &TFruitBasket::SetFruit)
              .Prop("Note", TypeString(), &TFruitBasket::Note, &TFruitBasket::SetNote)
+             .Prop("Remark", TypeString(), &TFruitBasket::Remark, &TFruitBasket::SetRemark)
              .Prop("Count", TypeInteger(), &TFruitBasket::Count, &TFruitBasket::SetCount)
              .Build();
+    return info;
+}
+const TClassInfo& TNoteEditor::StaticClass() {
+    static const TClassInfo& info = *ClassBuilder<TNoteEditor>("TNoteEditor", &TStringProperty::StaticClass()).Build();
     return info;
 }
 const TClassInfo& TFruitEditor::StaticClass() {
@@ -70,6 +85,7 @@ struct PropertyEditTest : ::testing::Test {
     PropertyEditTest() {
         static bool registered = [] {
             RegisterEditor(TypeString(), &TFruitBasket::StaticClass(), "Fruit", TFruitEditor::StaticClass());
+            RegisterEditor(TypeString(), &TFruitBasket::StaticClass(), "Note", TNoteEditor::StaticClass());
             return true;
         }();
         (void)registered;
@@ -191,22 +207,37 @@ TEST_F(PropertyEditTest, TypingEnterExitAndRejectedValues) {
     EXPECT_EQ(edit.text(), "12");
     EXPECT_TRUE(messages.empty());
 
-    Attach("Note");
+    Attach("Remark");
     edit.setFocus();
     // "&" and "(" never reach the text; a blank does where there is no list or dialog.
     QTest::keyClicks(&edit, "a&b (c)");
     EXPECT_EQ(edit.text(), "ab c)");
-    EXPECT_EQ(basket.note, "");
+    EXPECT_EQ(basket.remark, "");
     // Leaving writes the text only with UpdateOnExit.
     auto leave = [&] {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(&edit, &out);
     };
     leave();
-    EXPECT_EQ(basket.note, "");
+    EXPECT_EQ(basket.remark, "");
     edit.SetUpdateOnExit(true);
     leave();
-    EXPECT_EQ(basket.note, "ab c)");
+    EXPECT_EQ(basket.remark, "ab c)");
+}
+
+TEST_F(PropertyEditTest, DialogEditorsRunFromTheEllipsis) {
+    basket.SetNote("memo");
+    Attach("Note");
+    EXPECT_EQ(edit.ListButton()->Style(), lbsEllipsis);
+    EXPECT_TRUE(edit.ListButton()->isVisibleTo(&edit));
+    edit.show();
+    QTest::mouseClick(edit.ListButton(), Qt::LeftButton);
+    EXPECT_EQ(basket.note, "memo (edited)");
+    EXPECT_EQ(edit.text(), "memo (edited)");
+    EXPECT_EQ(edit.selectedText(), edit.text());
+    // Space does the same; it types no blank here.
+    QTest::keyClick(&edit, Qt::Key_Space);
+    EXPECT_EQ(basket.note, "memo (edited) (edited)");
 }
 
 TEST_F(PropertyEditTest, StreamedInItActivatesItselfOnce) {
