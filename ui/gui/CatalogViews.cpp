@@ -42,7 +42,7 @@ TVelmarListView::TVelmarListView(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTextElideMode(Qt::ElideRight);
+    setTextElideMode(Qt::ElideMiddle);  // part numbers differ at their ends
     setIconSize(QSize(16, 16));
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
@@ -531,7 +531,7 @@ void TLOMExplorer::PartNumberSearch(const QString& text) {
     list_->clearSelection();
     const QModelIndex index = list_->PartModel()->index(row, 0);
     list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list_->scrollTo(index);
+    list_->scrollTo(index, QAbstractItemView::PositionAtCenter);
     lastFound_ = part;
 }
 

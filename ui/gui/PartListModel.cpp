@@ -20,6 +20,8 @@ void TPartListModel::ShowParts(const TLOMDataList* parts) {
     rows_.Clear();
     announcedRows_ = 0;
     pictureKnown_.clear();
+    picturesChecked_ = 0;
+    anyPicture_ = false;
     endResetModel();
 }
 
@@ -101,6 +103,13 @@ bool TPartListModel::HasPicture(const TLOMEntry& e) const {
     return known == 1;
 }
 
+bool TPartListModel::AnyPictureNamed() const {
+    // Rows only grow between resets, so each row is looked at once.
+    for (const int n = rowCount(); !anyPicture_ && picturesChecked_ < n; ++picturesChecked_)
+        anyPicture_ = Entry(picturesChecked_)->GraphicIndex() >= 0;
+    return anyPicture_;
+}
+
 QPixmap TPartListModel::FirstColumnIcon(int picture, int state) const {
     // The state image sits left of the item image, as in a report-style list;
     // space is kept for both so that captions line up.
@@ -144,6 +153,10 @@ QVariant TPartListModel::data(const QModelIndex& index, int role) const {
         case Qt::DecorationRole: {
             if (!images_) return {};
             if (column == 0) {
+                // Room for the icons is kept on every row, so captions line up, but
+                // only where some row of the list has something to show there.
+                const bool withState = showState_ && hasSpec_;
+                if (!withState && !AnyPictureNamed()) return {};
                 const int picture = data(index, ImageIndexRole).toInt();
                 const int state = data(index, StateIndexRole).toInt();
                 return FirstColumnIcon(picture, state);

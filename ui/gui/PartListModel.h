@@ -65,6 +65,8 @@ public:
 
 private:
     bool HasPicture(const TLOMEntry& e) const;
+    // Whether any row names a picture: only then is room kept for one.
+    bool AnyPictureNamed() const;
     QPixmap FirstColumnIcon(int picture, int state) const;
 
     const TLOMDataList* nodeParts_ = nullptr;
@@ -78,6 +80,8 @@ private:
     mutable std::vector<signed char> pictureKnown_;
     // The first column's icons by (picture shown, specification shown).
     mutable QPixmap firstIcons_[2][2];
+    mutable int picturesChecked_ = 0;  // rows looked at for AnyPictureNamed
+    mutable bool anyPicture_ = false;
 };
 
 QString Q(std::string_view s);
