@@ -203,6 +203,19 @@ size_t ScanScalar(const uint8_t* data, size_t i, size_t last, const Filter& f, T
     return i;
 }
 
+// The candidates a vector compare marked (bit k: start i + k), in order; answers
+// where the scan goes on (normally `next`, the end of the block).
+template <class Test>
+inline size_t TestCandidates(unsigned mask, size_t i, size_t next, size_t last, Test& test) {
+    for (; mask; mask &= mask - 1) {
+        const size_t q = i + static_cast<size_t>(__builtin_ctz(mask));
+        if (q >= last) return last;
+        const size_t resume = test(q);
+        if (resume != q + 1) return resume;
+    }
+    return next;
+}
+
 #if defined(__SSE2__)
 template <class Test>
 size_t ScanSse2(const uint8_t* data, size_t i, size_t last, const Filter& f, Test& test) {
@@ -213,22 +226,8 @@ size_t ScanSse2(const uint8_t* data, size_t i, size_t last, const Filter& f, Tes
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + f.o2));
         const __m128i fx = _mm_or_si128(_mm_cmpeq_epi8(x, A1), _mm_cmpeq_epi8(x, A2));
         const __m128i fy = _mm_or_si128(_mm_cmpeq_epi8(y, B1), _mm_cmpeq_epi8(y, B2));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(fx, fy)));
-        size_t next = i + 16;
-        while (mask) {
-            const size_t q = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (q >= last) {
-                next = last;
-                break;
-            }
-            const size_t resume = test(q);
-            if (resume != q + 1) {
-                next = resume;
-                break;
-            }
-            mask &= mask - 1;
-        }
-        i = next;
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(fx, fy)));
+        i = TestCandidates(mask, i, i + 16, last, test);
     }
     return i;
 }
@@ -246,22 +245,8 @@ __attribute__((target("avx2"))) size_t ScanAvx2(const uint8_t* data, size_t i, s
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + f.o2));
         const __m256i fx = _mm256_or_si256(_mm256_cmpeq_epi8(x, A1), _mm256_cmpeq_epi8(x, A2));
         const __m256i fy = _mm256_or_si256(_mm256_cmpeq_epi8(y, B1), _mm256_cmpeq_epi8(y, B2));
-        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(fx, fy)));
-        size_t next = i + 32;
-        while (mask) {
-            const size_t q = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (q >= last) {
-                next = last;
-                break;
-            }
-            const size_t resume = test(q);
-            if (resume != q + 1) {
-                next = resume;
-                break;
-            }
-            mask &= mask - 1;
-        }
-        i = next;
+        const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(fx, fy)));
+        i = TestCandidates(mask, i, i + 32, last, test);
     }
     return i;
 }

@@ -30,21 +30,25 @@ namespace {
 constexpr int kSliceMilliseconds = 15;
 }  // namespace
 
+void MakeReportList(QTreeView& view) {
+    view.setRootIsDecorated(false);
+    view.setItemsExpandable(false);
+    view.setUniformRowHeights(true);
+    view.setAllColumnsShowFocus(true);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.header()->setSectionsClickable(false);
+}
+
 // ---------------------------------------------------------------- TVelmarListView
 
 TVelmarListView::TVelmarListView(QWidget* parent)
     : QTreeView(parent), model_(new TPartListModel(this)), border_(new TEIBorder(this)), searchTimer_(new QTimer(this)) {
     setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeReportList(*this);
     setTextElideMode(Qt::ElideMiddle);  // part numbers differ at their ends
     setIconSize(QSize(16, 16));
-    header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     borderColor_ = palette().color(QPalette::Button);

@@ -32,6 +32,10 @@ struct TListColumn {
     int Width = 100;
 };
 
+// A tree view set up as a report-style list: rows selected whole, several at a
+// time, nothing edited in place, no sorting by the header.
+void MakeReportList(QTreeView& view);
+
 // ---------------------------------------------------------------- TVelmarListView
 
 class TVelmarListView : public QTreeView {

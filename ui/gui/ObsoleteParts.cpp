@@ -1,5 +1,7 @@
 #include "ui/gui/ObsoleteParts.h"
 
+#include "ui/gui/CatalogViews.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,14 +51,7 @@ QVariant TObsoleteItemModel::headerData(int section, Qt::Orientation orientation
 
 TAvailCodeListView::TAvailCodeListView(QWidget* parent) : QTreeView(parent), model_(new TObsoleteItemModel(this)) {
     setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setSectionsClickable(false);
+    MakeReportList(*this);
     setColumnWidth(0, 60);
     setColumnWidth(1, 200);
 }
@@ -79,7 +74,7 @@ int TAvailCodeListView::PrefixSearch(const QString& text) {
             const QModelIndex index = model_->index(row, 0);
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             setFocus();
-            scrollTo(index);
+            scrollTo(index, QAbstractItemView::PositionAtCenter);
             return row;
         }
     return -1;
