@@ -230,6 +230,41 @@ TEST(Explorer, LayoutsPlaceTheTree) {
     EXPECT_GT(x.explorer.ListView()->height(), 0);
 }
 
+TEST(PercentIcons, BuiltFromTheStrip) {
+    TestApp();
+    const QImage strip = DefaultPercentStrip();
+    ASSERT_EQ(strip.size(), QSize(55, 10));
+    const QVector<QImage> icons = BuildPercentIcons(strip, Qt::white);
+    ASSERT_EQ(icons.size(), 99);
+    // Cell c of the strip (5 by 10), as it should appear in an icon at x, height 3.
+    auto cellAt = [&](const QImage& icon, int cell, int x) {
+        return icon.copy(x, 3, 5, 10).convertToFormat(QImage::Format_RGB32) ==
+               strip.copy(cell * 5, 0, 5, 10).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage& twelve = icons[12 - 1];
+    EXPECT_EQ(twelve.size(), QSize(16, 16));
+    EXPECT_TRUE(cellAt(twelve, 1, 0));
+    EXPECT_TRUE(cellAt(twelve, 2, 5));
+    EXPECT_TRUE(cellAt(twelve, 10, 11));  // the "%" glyph at pixels 11 to 15
+    // One digit: the leading zero is dropped, the digit stays right-aligned.
+    const QImage& seven = icons[7 - 1];
+    EXPECT_TRUE(cellAt(seven, 7, 5));
+    bool blankTens = true;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 5; ++x) blankTens = blankTens && QColor(seven.pixel(x, y)) == QColor(Qt::white);
+    EXPECT_TRUE(blankTens);
+    // White in the strip becomes the background asked for.
+    EXPECT_EQ(QColor(BuildPercentIcons(strip, Qt::yellow)[0].pixel(0, 0)), QColor(Qt::yellow));
+
+    TVelmarImageList images;
+    int created = 0;
+    images.OnCreated = [&] { ++created; };
+    images.LoadPercentStrip(strip);
+    images.LoadPercentStrip(strip);
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(images.Count(), 4 + 99);  // the own images, then one icon per percent, not twice
+}
+
 TEST(KeywordSearchList, AddToSearchTwiceListsEachPartOnce) {
     TestApp();
     TTestCatalogData cat(kCatalog);

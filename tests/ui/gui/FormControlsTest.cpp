@@ -142,6 +142,27 @@ TEST(PageControl, ArrowKeysWrapAndDisabledPagesRefuse) {
     EXPECT_EQ(pages.currentIndex(), 0);
 }
 
+TEST(TabControl, ReportsTheTabUnderTheMouse) {
+    TestApp();
+    TXTabControl tabs;
+    for (const char* t : {"Quote 1", "Quote 2"}) tabs.addTab(t);
+    tabs.resize(300, 30);
+    tabs.show();
+    std::vector<int> hovered;
+    tabs.OnTabHover = [&](int i) { hovered.push_back(i); };
+    auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), tabs.mapToGlobal(QPointF(at)), Qt::NoButton, {}, {});
+        QApplication::sendEvent(&tabs, &move);
+    };
+    moveTo(tabs.tabRect(1).center());
+    moveTo(tabs.tabRect(1).center() + QPoint(1, 0));  // same tab: no new report
+    moveTo(tabs.tabRect(0).center());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&tabs, &leave);
+    EXPECT_EQ(hovered, (std::vector<int>{1, 0, -1}));
+    EXPECT_EQ(tabs.HotTab(), -1);
+}
+
 TEST(GroupBox, StacksItsChildren) {
     TestApp();
     TVelmarGroupBox box("Options");
