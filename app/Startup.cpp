@@ -7,6 +7,7 @@
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
 #include "platform/SettingsStore.h"
+#include "ui/ControlRules.h"
 
 namespace ortello {
 
@@ -17,6 +18,7 @@ void RegisterAllClasses() {
     RegisterLibraryClasses();
     RegisterCatalogClasses();
     RegisterDataviewsClasses();
+    RegisterUiClasses();
     RegisterApplicationClasses();
 }
 
