@@ -7,6 +7,7 @@
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
 #include "platform/SettingsStore.h"
+#include "ui/ControlRules.h"
 #include "workspace/Registration.h"
 
 namespace ortello {
@@ -17,9 +18,10 @@ void RegisterAllClasses() {
     done = true;
     RegisterLibraryClasses();
     RegisterCatalogClasses();
-    RegisterApplicationClasses();
     RegisterDataviewsClasses();
+    RegisterUiClasses();
     RegisterWorkspaceClasses();
+    RegisterApplicationClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {

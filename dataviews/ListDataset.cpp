@@ -28,9 +28,7 @@ int SlotSize(TFieldType type, int size) {
 }
 
 std::string ProgramFile(std::string_view folder, std::string_view fileName) {
-    std::string path = ProgramFolder() + ToNativePath(folder);
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + std::string(fileName);
+    return DataFilePath(rpDefaultPath, ToNativePath(folder), fileName);
 }
 
 namespace {

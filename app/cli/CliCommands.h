@@ -43,6 +43,7 @@ std::vector<CommandInfo> LibraryCommands();   // CliCommands.cpp
 std::vector<CommandInfo> PricingCommands();   // PricingCommands.cpp
 std::vector<CommandInfo> QuoteCommands();     // QuoteCommands.cpp
 std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
+std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
 std::vector<CommandInfo> WorkspaceCommands(); // WorkspaceCommands.cpp
 
 // Every published property of a contact record as one JSON object (QuoteCommands.cpp).

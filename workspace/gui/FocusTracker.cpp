@@ -128,6 +128,8 @@ TControlPort* TFocusTracker::ControlFor(QWidget* widget) {
     std::unique_ptr<TControlPort> control;
     if (auto list = lists_.find(widget); list != lists_.end())
         control = std::make_unique<TQtCatalogListControl>(static_cast<QAbstractItemView*>(widget), list->second);
+    else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && widget->inherits(kCatalogListWidget))
+        control = std::make_unique<TQtCatalogListControl>(view, kEntryRole);
     else if (TQtEditControl::Serves(widget))
         control = std::make_unique<TQtEditControl>(widget);
     else

@@ -69,6 +69,8 @@ class TFocusTracker : public QObject {
 public:
     // The role the catalog part models give their entries under.
     static constexpr int kEntryRole = Qt::UserRole + 1;
+    // The catalog's part list views are known by their class name.
+    static constexpr const char* kCatalogListWidget = "ortello::TVelmarListView";
 
     explicit TFocusTracker(TMultiQuoteController& controller, QObject* parent = nullptr);
     ~TFocusTracker() override;
