@@ -16,6 +16,7 @@
 #include "app/Startup.h"
 #include "dataviews/Datasets.h"
 #include "tests/TestHome.h"
+#include "ui/gui/CatalogViews.h"
 #include "workspace/MultiQuoteController.h"
 #include "workspace/gui/FocusTracker.h"
 #include "workspace/gui/PasteSelection.h"
@@ -266,6 +267,22 @@ TEST(WorkspaceGui, CatalogListsCopyPartsThatPasteIntoAGroupRow) {
     ASSERT_TRUE(h.ws->Commands().Paste->isEnabled());
     h.ws->Commands().Paste->trigger();
     EXPECT_EQ(GuiHome::Lines(*h.C().Active()), (Lines{"C1@Cable x1", "A1@Cable x1", "C2@Cable x1"}));
+}
+
+TEST(WorkspaceGui, TheCatalogsOwnPartListsAreServedWithoutBeingNamed) {
+    GuiHome h;
+    auto* list = new TVelmarListView(h.window->centralWidget());
+    h.window->centralWidget()->layout()->addWidget(list);
+    list->SetDAVNodeData(h.dm->DAVNodeData1);
+    const TLOMContainer& tree = h.dm->DAVNodeData1->Container();
+    list->PartModel()->ShowParts(&tree.Node(tree.FindNodeByPath("Cable"))->Parts());
+    h.Focus(list);
+    EXPECT_EQ(h.C().Handler()->ClassName(), "TOTListViewCutCopyPaste");
+    list->selectAll();
+    h.ws->UpdateEditActions();
+    h.ws->Commands().Copy->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Cable one"));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Cable two"));
 }
 
 TEST(WorkspaceGui, PasteDialogTextsAndEnableRules) {
