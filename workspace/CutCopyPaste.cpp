@@ -181,9 +181,7 @@ void TdxDBGridCutCopyPaste::SelectAll() {
     if (TQuoteGridControl* g = Grid()) g->SelectAll();
 }
 
-namespace {
-// Distinct names (case ignored), sorted, blanks left out.
-std::vector<std::string> SortedGroups(const std::vector<std::string>& names) {
+std::vector<std::string> GroupChoices(const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (const std::string& n : names) {
         if (Trim(n).empty()) continue;
@@ -192,7 +190,6 @@ std::vector<std::string> SortedGroups(const std::vector<std::string>& names) {
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
     return out;
 }
-}  // namespace
 
 bool TdxDBGridCutCopyPaste::AskGroup(std::string& group) {
     TMultiQuoteController* c = Owner()->Controller();
@@ -200,7 +197,7 @@ bool TdxDBGridCutCopyPaste::AskGroup(std::string& group) {
     for (int i = 0; i < clipboard_->Count(); ++i) names.emplace_back(clipboard_->Entry(i)->ProdCatText());
     if (const TLOMQuoteList* q = c->GridQuote())
         for (int i = 0; i < q->Count(); ++i) names.push_back(q->Entry(i)->Group());
-    const std::vector<std::string> groups = SortedGroups(names);
+    const std::vector<std::string> groups = GroupChoices(names);
     if (groups.empty()) {
         group.clear();
         return true;

@@ -81,6 +81,10 @@ public:
 // The selected record numbers, ascending, each once.
 std::vector<int> SelectedRecords(const TQuoteGridControl& grid);
 
+// Group names as the group choices list them: blanks left out, each once (case
+// ignored, the first spelling kept), sorted ignoring case.
+std::vector<std::string> GroupChoices(const std::vector<std::string>& names);
+
 // ---------------------------------------------------------------- handlers
 
 class TCustomCutCopyPaste : public TQorPersistent {

@@ -184,3 +184,9 @@ TEST(CutCopyPaste, CutIsCopyAndAnUndoableDelete) {
     h.c->Paste();
     EXPECT_EQ(TWorkspaceHome::Lines(h.Active()), (Lines{"C1@Cable x1", "A1@Cable x1", "K1@Cable x1"}));
 }
+
+TEST(CutCopyPaste, GroupChoicesAreDistinctSortedAndNeverBlank) {
+    EXPECT_EQ(GroupChoices({"cable", "Antennas", " ", "Cable", "", "antennas", "Tower 2"}),
+              (Lines{"Antennas", "cable", "Tower 2"}));
+    EXPECT_TRUE(GroupChoices({"", "  "}).empty());
+}
