@@ -48,6 +48,17 @@ void SetEntryCopyDesignValues(TEntryCopyController& c) {
     c.SetDelimeter('\t');
 }
 
+void SetSpecMastersDesignValues(TSpecMasters& s) {
+    s.SetDisplayNullFields(false);
+    s.SetUseDisplayName(true);
+    TSpecFieldsList stored;
+    for (const auto& [kind, fields] : DefaultSpecFields()) {
+        TSpecFields* item = stored.Add(kind);
+        for (const std::string& f : fields) item->Fields()->Add(f);
+    }
+    s.SetSpecFields(&stored);
+}
+
 TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     SetName("DataModule1");
     gInstance = this;
@@ -82,6 +93,26 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
         DAVNodeData1->SetDAVFields(&fields);
     }
 
+    ObsoleteParts1 = new TObsoleteParts(this);
+    ObsoleteParts1->SetName("ObsoleteParts1");
+    ObsoleteParts1->SetLoading(true);
+    ObsoleteParts1->SetFileName("Obsolete.dat");
+    ObsoleteParts1->SetPath("data\\");
+    ObsoleteParts1->SetDataPath(rpCommonFiles);
+    ObsoleteParts1->SetAutoLoad(false);
+    ObsoleteParts1->SetRequired(false);
+
+    AvailabilityCodes = new TAvailabilityCodes(this);
+    AvailabilityCodes->SetName("AvailabilityCodes");
+    AvailabilityCodes->SetLoading(true);
+    AvailabilityCodes->SetFileName("Avl_Code.dat");
+    AvailabilityCodes->SetPath("data\\");
+    AvailabilityCodes->SetDataPath(rpCommonFiles);
+    AvailabilityCodes->SetAutoLoad(false);
+    AvailabilityCodes->SetRequired(false);
+    AvailabilityCodes->SetObsoleteParts(ObsoleteParts1);
+    AvailabilityCodes->SetDAVData(DAVNodeData1);
+
     OTStateController1 = new TOTStateController(this);
     OTStateController1->SetName("OTStateController1");
     OTStateController1->SetLoading(true);
@@ -89,6 +120,11 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     DAVNodeData1->OnCurrencyChange = [this](TCurrencyType c) { OTStateController1->CurrencyChanged(c); };
     DAVNodeData1->OnScheduleChange = [this](TObject*) { OTStateController1->DiscountChanged(); };
     DAVNodeData1->OnPartTypeChange = [this](TObject*) { OTStateController1->PartRefChanged(); };
+
+    SpecMasters1 = new TSpecMasters(this);
+    SpecMasters1->SetName("SpecMasters1");
+    SpecMasters1->SetLoading(true);
+    SetSpecMastersDesignValues(*SpecMasters1);
 
     EntryCopyController1 = new TEntryCopyController(this);
     EntryCopyController1->SetName("EntryCopyController1");

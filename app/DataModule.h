@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "catalog/Availability.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/EntryCopy.h"
+#include "catalog/SpecMasters.h"
 #include "library/Classes.h"
 #include "library/Controls.h"
 #include "library/StateBroadcast.h"
@@ -23,7 +25,10 @@ public:
 
     TCustomPartNumbers* CustomPartNumbers1 = nullptr;
     TLOMNodeData* DAVNodeData1 = nullptr;
+    TObsoleteParts* ObsoleteParts1 = nullptr;
+    TAvailabilityCodes* AvailabilityCodes = nullptr;
     TOTStateController* OTStateController1 = nullptr;
+    TSpecMasters* SpecMasters1 = nullptr;
     TEntryCopyController* EntryCopyController1 = nullptr;
     TQORListController* QORListController1 = nullptr;
 
@@ -43,6 +48,8 @@ private:
 
 // The entry copy controller's values on the data module.
 void SetEntryCopyDesignValues(TEntryCopyController& controller);
+// The specification masters' values on the data module.
+void SetSpecMastersDesignValues(TSpecMasters& specMasters);
 // The schedule in force as the main window's settings keep it: value "Discount" of
 // section "Setup" in iniPath (by default the program folder + "data/Ortello.INI").
 // An empty or missing value means the first loaded schedule, if any. The result is

@@ -1,16 +1,19 @@
 #include "app/Startup.h"
 
 #include "app/DataModule.h"
+#include "catalog/Availability.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogEditors.h"
 #include "catalog/CustomerPrices.h"
 #include "catalog/EntryCopy.h"
 #include "catalog/QuoteModel.h"
+#include "catalog/SpecMasters.h"
 #include "library/DataLocations.h"
 #include "library/FindFile.h"
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
 #include "platform/SettingsStore.h"
+#include "specpages/SpecMasterServer.h"
 
 namespace ortello {
 
@@ -23,6 +26,9 @@ void RegisterAllClasses() {
     RegisterCatalogEntryClasses();
     RegisterCatalogTreeClasses();
     RegisterCatalogDatabaseClasses();
+    RegisterAvailabilityClasses();
+    RegisterSpecMasterClasses();
+    RegisterSpecPageClasses();
     RegisterCustomerPriceClasses();
     RegisterQuoteClasses();
     RegisterApplicationClasses();
