@@ -233,7 +233,8 @@ TAvailabilityCode::~TAvailabilityCode() = default;
 double TAvailabilityCode::BasePrice() const { return obsolete_->Count() > 0 ? obsolete_->Group(0)->Price() : 0.0; }
 
 std::string TAvailabilityCode::GroupCaption(const TGroup& group, bool showSavings) const {
-    if (showSavings && !dynamic_cast<const TNoneGroup*>(&group)) {
+    // A replacement missing from the catalog has no price: nothing is saved by it.
+    if (showSavings && replacementsResolved_ && !dynamic_cast<const TNoneGroup*>(&group)) {
         const double base = BasePrice();
         const double price = group.Price();
         if (price < base) return Fmt("Option %0d - Represents savings of  %0m", group.Number(), base - price);

@@ -236,7 +236,7 @@ public:
     // The price of the first obsolete group; 0 without one.
     double BasePrice() const;
     // "Option n", with the saving against the base price when asked for and the
-    // group is a cheaper alternative.
+    // group is a cheaper alternative of resolved replacements.
     std::string GroupCaption(const TGroup& group, bool showSavings) const;
 
     void Clear() override;

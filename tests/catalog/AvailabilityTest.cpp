@@ -146,6 +146,8 @@ TEST(Availability, ResolveSortsParsesAndResolves) {
     EXPECT_EQ(s.ReplacementGroups().FirstEntry()->PartNo(), "Q");
     EXPECT_EQ(s.ReplacementGroups().FirstEntry()->Desc(), "");
     EXPECT_DOUBLE_EQ(s.ReplacementGroups().Group(0)->Price(), 0);
+    // Cheaper only because it has no price: no saving is claimed.
+    EXPECT_EQ(s.GroupCaption(*s.ReplacementGroups().Group(0), true), "Option 1");
 
     // Resolving again rebuilds the same groups from the original expression.
     f.codes.ResolveCodes();
