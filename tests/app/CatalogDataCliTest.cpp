@@ -115,3 +115,39 @@ TEST(CatalogDataCli, SpecFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled sample, read in place; pages go to a throw-away home.
+struct SampleHome : TTestHome {
+    SampleHome() : TTestHome("catdatasample") {
+        const std::string sample = ORTELLO_SAMPLE_HOME;
+        Write("html/ODC.html", ReadFileBytes(sample + "/html/ODC.html"));
+        Write("data/M_dav.dat", "");  // not read: the common files folder comes first
+        TSettingsStore::Default().WriteString("HKCU\\Software\\Velmar\\Common Files", "Path", sample + "/data");
+        TSettingsStore::Default().WriteString("HKCU\\Software\\Velmar\\HTML", "Path", sample + "/html");
+    }
+};
+
+TEST(CatalogDataCli, SampleDataResolves) {
+    SampleHome home;
+    std::string out, err;
+    ASSERT_EQ(RunCli(home, {"catalog", "stats"}, out, err), 0) << err;
+    EXPECT_TRUE(Contains(out, "\"parts\": 3000,\n  \"loadErrors\": []")) << out;
+
+    ASSERT_EQ(RunCli(home, {"avail"}, out, err), 0) << err;
+    // Every replacement is in the catalog except the one the sample leaves out on purpose.
+    size_t unresolved = 0, pos = 0;
+    while ((pos = out.find("\"replacements_resolved\": false", pos)) != std::string::npos) ++unresolved, ++pos;
+    EXPECT_EQ(unresolved, 2u);  // VD12-212, and VT-100 which has no replacement
+    EXPECT_TRUE(Contains(out, "\"PartNum\": \"VD12-212\",\n      \"Avail_Code\": \"X\",\n      \"Sub_Numbers\": \"MD12S212\""));
+    EXPECT_TRUE(Contains(out, "\"PartNum\": \"VC78\""));
+    EXPECT_FALSE(Contains(out, "\"obsolete_resolved\": false,\n      \"replacements_resolved\": false"));
+
+    ASSERT_EQ(RunCli(home, {"spec", "MD4SD59"}, out, err), 0) << err;
+    EXPECT_TRUE(Contains(out, "\"HasSpec\": true,\n  \"spec_record_PartNum\": \"MD4SD59\""));
+    EXPECT_TRUE(Contains(out, "\"PatternFiles\": [\n    \"MD4SD59_V.rpe\",\n    \"MD4SD59_H.rpe\"\n  ]"));
+    EXPECT_TRUE(Contains(out, "\"FrameLine7\": \"" + std::string(ORTELLO_SAMPLE_HOME) + "/html/II-MD4.html\""));
+}
+
+}  // namespace
