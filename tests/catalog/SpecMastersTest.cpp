@@ -78,6 +78,13 @@ TEST(SpecMasters, FileReadingRules) {
     EXPECT_FALSE(list.ValueText("Bogus", text));
 }
 
+TEST(SpecMasters, PatternFilesEndAtCodeZero) {
+    TMWAnts record;
+    const TPropInfo* rpe = TMWAnts::StaticClass().FindProperty("RPE");
+    rpe->SetStr(record, std::string_view("a.pat,\0b.pat", 12));
+    EXPECT_EQ(record.PatternFiles().ToVector(), (std::vector<std::string>{"a.pat", ""}));
+}
+
 TEST(SpecMasters, FaultyFiles) {
     TBaseSpecMasterList list("CoaxConn");
     try {
