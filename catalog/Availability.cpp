@@ -329,6 +329,16 @@ void TAvailabilityCodes::LoadData() {
     ResolveCodes();
 }
 
+void TAvailabilityCodes::LoadFromText(std::string_view text, const std::string& fileName) {
+    try {
+        Codes()->LoadRecordsFromText(text, fileName);
+    } catch (const std::exception& e) {
+        DoLoadError(e.what());
+    }
+    RefuseCodesWithoutParts();
+    ResolveCodes();
+}
+
 void TAvailabilityCodes::RefuseCodesWithoutParts() {
     // A code without an obsolete part has nothing to stand for in the explorer
     // and no first entry to describe.
@@ -406,10 +416,17 @@ void TAvailabilityCodes::ResolveCodes() {
 // ---------------------------------------------------------------- page and explorer
 
 namespace {
-std::string EntryPriceText(const TLOMAvailEntry& e) { return e.FormattedPrice(); }
-
-std::string_view EntryDesc(const TLOMAvailEntry& e, const TAvailabilityCode& code) {
-    return e.Desc().empty() ? std::string_view(code.Ext_Notes()) : e.Desc();
+// Part number, description (or the code's notes) and price: the three cells of a row.
+void AddPartCells(const TLOMAvailEntry& e, const TAvailabilityCode& code, TStrings& lines) {
+    lines.Add("<td>");
+    lines.Add(e.PartNo());
+    lines.Add("</td>");
+    lines.Add("<td>");
+    lines.Add(e.Desc().empty() ? std::string_view(code.Ext_Notes()) : e.Desc());
+    lines.Add("</td>");
+    lines.Add("<td>");
+    lines.Add(e.FormattedPrice());
+    lines.Add("</td>");
 }
 }  // namespace
 
@@ -421,18 +438,9 @@ void ObsoletePageHTML(const TAvailabilityCode& code, TStrings& lines) {
     for (int g = 0; g < old.Count(); ++g) {
         const TGroup& group = *old.Group(g);
         for (int i = 0; i < group.EntryCount(); ++i) {
-            const TLOMAvailEntry& e = *group.Entry(i);
             lines.Add("<table border >");
             lines.Add("<tr>");
-            lines.Add("<td>");
-            lines.Add(e.PartNo());
-            lines.Add("</td>");
-            lines.Add("<td>");
-            lines.Add(EntryDesc(e, code));
-            lines.Add("</td>");
-            lines.Add("<td>");
-            lines.Add(EntryPriceText(e));
-            lines.Add("</td>");
+            AddPartCells(*group.Entry(i), code, lines);
             lines.Add("</tr>");
             lines.Add("</table>");
             if (group.EntryCount() > 1 && i < group.EntryCount() - 1)
@@ -452,17 +460,8 @@ void ObsoletePageHTML(const TAvailabilityCode& code, TStrings& lines) {
             const TGroup& group = *repl.Group(g);
             lines.Add("<table border >");
             for (int i = 0; i < group.EntryCount(); ++i) {
-                const TLOMAvailEntry& e = *group.Entry(i);
                 lines.Add("<tr>");
-                lines.Add("<td>");
-                lines.Add(e.PartNo());
-                lines.Add("</td>");
-                lines.Add("<td>");
-                lines.Add(EntryDesc(e, code));
-                lines.Add("</td>");
-                lines.Add("<td>");
-                lines.Add(EntryPriceText(e));
-                lines.Add("</td>");
+                AddPartCells(*group.Entry(i), code, lines);
                 lines.Add("</tr>");
                 if (group.EntryCount() > 1 && i < group.EntryCount() - 1) {
                     lines.Add("<tr>");

@@ -277,6 +277,8 @@ public:
     // The list load, the refusal of records without an obsolete part, then
     // ResolveCodes (also when streamed in with AutoLoad set).
     void LoadData() override;
+    // The same over text already in memory; fileName names it in messages.
+    void LoadFromText(std::string_view text, const std::string& fileName);
     // Sorts by PartNum; with both links set, parses and resolves every code.
     void ResolveCodes();
 
