@@ -16,11 +16,14 @@ const TTypeInfo* TypeTPartChange() {
     static const TTypeInfo* t = MakeMethodType("TPartChange", "Sender: TObject; Entry: TLOMEntry");
     return t;
 }
-// Events are published for the property lists; they are set in code.
-TPropInfo EventProp(const char* name, const TTypeInfo* type) {
+// An event property: readable as "assigned", set in code only.
+template <class C, class Member>
+TPropInfo EventProp(const char* name, const TTypeInfo* type, Member member) {
     TPropInfo p;
     p.Name = name;
     p.PropType = type;
+    p.GetOrd = [member](const TObject& o) { return int64_t{static_cast<bool>(static_cast<const C&>(o).*member)}; };
+    p.StoredConst = false;
     return p;
 }
 }  // namespace
@@ -32,7 +35,7 @@ const TClassInfo& TSpecMasterServer::StaticClass() {
     static const TClassInfo& info =
         *ClassBuilder<C>("TSpecMasterServer", &TComponent::StaticClass())
              .Prop("SpecMaster", TSpecMasters::StaticClass().TypeInfo(), &C::SpecMaster, &C::SetSpecMaster)
-             .Custom(EventProp("OnRemotePartSelect", TypeTSelectPart()))
+             .Custom(EventProp<C>("OnRemotePartSelect", TypeTSelectPart(), &C::OnRemotePartSelect))
              .Build();
     return info;
 }
@@ -111,7 +114,7 @@ const TClassInfo& TSpecMasterClient::StaticClass() {
     static const TClassInfo& info =
         *ClassBuilder<C>("TSpecMasterClient", &TComponent::StaticClass())
              .Prop("SpecServer", TSpecMasterServer::StaticClass().TypeInfo(), &C::SpecServer, &C::SetSpecServer)
-             .Custom(EventProp("OnPartChange", TypeTPartChange()))
+             .Custom(EventProp<C>("OnPartChange", TypeTPartChange(), &C::OnPartChange))
              .Build();
     return info;
 }
