@@ -300,6 +300,11 @@ void TBaseSpecMasterList::LoadKindFromText(std::string_view text, const std::str
                                          static_cast<int>(i), fileName, record->ClassName()));
         }
     }
+    // The explorer asks for every part it lists; records are looked up by number.
+    for (int i = Count() - 1; i >= 0; --i) {
+        for (const std::string* no : {&Record(i)->PartNum(), &Record(i)->OldPartNum()})
+            if (!no->empty()) index_[UpperCase(*no)] = i;
+    }
     scratch_.reset(static_cast<TBaseSpecMasterEntry*>(recordClass_->Create().release()));
     editors_ = std::make_unique<TComponentPropertyEditor>();
     editors_->AddInstance(scratch_.get());
@@ -313,11 +318,8 @@ std::string TBaseSpecMasterList::DisplayName(std::string_view column) const {
 TBaseSpecMasterEntry* TBaseSpecMasterList::FindRecord(std::string_view partNo) const {
     // An entry without a number would match every record without an old number.
     if (partNo.empty()) return nullptr;
-    for (int i = 0; i < Count(); ++i) {
-        TBaseSpecMasterEntry* r = Record(i);
-        if (SameText(r->PartNum(), partNo) || SameText(r->OldPartNum(), partNo)) return r;
-    }
-    return nullptr;
+    const auto it = index_.find(UpperCase(partNo));
+    return it == index_.end() ? nullptr : Record(it->second);
 }
 
 void TBaseSpecMasterList::Select(const TBaseSpecMasterEntry& record) {
@@ -335,6 +337,7 @@ bool TBaseSpecMasterList::ValueText(std::string_view property, std::string& text
 void TBaseSpecMasterList::Clear() {
     TQorPersistList::Clear();
     captions_.Clear();
+    index_.clear();
 }
 
 const TClassInfo& TSpecMasterLists::StaticClass() {

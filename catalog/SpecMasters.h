@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -183,6 +184,8 @@ private:
     TStringList captions_;
     std::unique_ptr<TBaseSpecMasterEntry> scratch_;
     std::unique_ptr<TComponentPropertyEditor> editors_;
+    // Upper-cased part number or old part number -> first record holding it.
+    std::unordered_map<std::string, int> index_;
 };
 
 class TSpecMasterLists : public TQorPersistList {

@@ -76,6 +76,13 @@ TEST(SpecMasters, FileReadingRules) {
     ASSERT_TRUE(list.ValueText("VSWR", text));
     EXPECT_EQ(text, "");
     EXPECT_FALSE(list.ValueText("Bogus", text));
+
+    // The first record holding the number, as part number or old part number.
+    TBaseSpecMasterList order("FlexEW");
+    order.LoadKindFromText("PartNum|OldPartNum\r\nP|O\r\nEW2|ew1\r\nEW1|\r\nEW3|EW1\r\n", "FlexEW.dat");
+    EXPECT_EQ(order.FindRecord("Ew1"), order.Record(0));
+    EXPECT_EQ(order.FindRecord("ew3"), order.Record(2));
+    EXPECT_EQ(order.FindRecord("EW4"), nullptr);
 }
 
 TEST(SpecMasters, PatternFilesEndAtCodeZero) {
