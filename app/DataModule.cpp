@@ -25,40 +25,6 @@ std::function<void(int, int)>& TDataModule1::StartupStatus() {
     return f;
 }
 
-void SetEntryCopyDesignValues(TEntryCopyController& c) {
-    static const char* const captions[] = {
-        "BegFreq=Beginning Frequency", "Description=Description", "EndingFreq=Ending Frequency",
-        "ExtendedPrice=Extended Price (%0s)", "Group=Group", "ListPrice=List Price (%0s)",
-        "PartNumber=Part Number", "Quantity=Quantity"};
-    static const char* const selected[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
-                                           "Group", "ListPrice", "PartNumber", "Quantity"};
-    static const char* const available[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
-                                            "Group", "ListPrice", "PartNo", "Quantity"};
-    TStringList list;
-    for (const char* s : captions) list.Add(s);
-    c.SetCaptions(&list);
-    list.Clear();
-    for (const char* s : selected) list.Add(s);
-    c.SetSelected(&list);
-    list.Clear();
-    for (const char* s : available) list.Add(s);
-    c.SetAvailable(&list);
-    c.SetPath("bin\\");
-    c.SetFileName("ortello.dat");
-    c.SetDelimeter('\t');
-}
-
-void SetSpecMastersDesignValues(TSpecMasters& s) {
-    s.SetDisplayNullFields(false);
-    s.SetUseDisplayName(true);
-    TSpecFieldsList stored;
-    for (const auto& [kind, fields] : DefaultSpecFields()) {
-        TSpecFields* item = stored.Add(kind);
-        for (const std::string& f : fields) item->Fields()->Add(f);
-    }
-    s.SetSpecFields(&stored);
-}
-
 TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     SetName("DataModule1");
     gInstance = this;
@@ -68,7 +34,7 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     CustomPartNumbers1->SetName("CustomPartNumbers1");
     CustomPartNumbers1->SetLoading(true);
     CustomPartNumbers1->SetFileName("CustomParts.ini");
-    CustomPartNumbers1->SetPath("bin\\");
+    CustomPartNumbers1->SetPath("bin/");
     CustomPartNumbers1->SetDataPath(rpDefaultPath);
     CustomPartNumbers1->SetAutoLoad(false);
     CustomPartNumbers1->SetRequired(false);
@@ -77,14 +43,14 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     DAVNodeData1->SetName("DAVNodeData1");
     DAVNodeData1->SetLoading(true);
     DAVNodeData1->SetFileName("M_dav.dat");
-    DAVNodeData1->SetPath("data\\");
+    DAVNodeData1->SetPath("data/");
     DAVNodeData1->SetDataPath(rpCommonFiles);
     DAVNodeData1->SetAutoLoad(false);
     DAVNodeData1->SetRequired(false);
     DAVNodeData1->SetSchedule("Default");
     DAVNodeData1->SetRootName("Products");
     DAVNodeData1->SetCustomParts(CustomPartNumbers1);
-    DAVNodeData1->SetCustomDiscountsPath("discounts\\");
+    DAVNodeData1->SetCustomDiscountsPath("discounts/");
     DAVNodeData1->SetMaxDiscount(99);
     DAVNodeData1->SetShowDiscountProgress(true);
     {
@@ -97,7 +63,7 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     ObsoleteParts1->SetName("ObsoleteParts1");
     ObsoleteParts1->SetLoading(true);
     ObsoleteParts1->SetFileName("Obsolete.dat");
-    ObsoleteParts1->SetPath("data\\");
+    ObsoleteParts1->SetPath("data/");
     ObsoleteParts1->SetDataPath(rpCommonFiles);
     ObsoleteParts1->SetAutoLoad(false);
     ObsoleteParts1->SetRequired(false);
@@ -106,7 +72,7 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     AvailabilityCodes->SetName("AvailabilityCodes");
     AvailabilityCodes->SetLoading(true);
     AvailabilityCodes->SetFileName("Avl_Code.dat");
-    AvailabilityCodes->SetPath("data\\");
+    AvailabilityCodes->SetPath("data/");
     AvailabilityCodes->SetDataPath(rpCommonFiles);
     AvailabilityCodes->SetAutoLoad(false);
     AvailabilityCodes->SetRequired(false);
@@ -157,7 +123,7 @@ void TDataModule1::DataModuleCreate() {
 }
 
 void RestoreDiscountSchedule(TLOMNodeData& catalog, const std::string& iniPath) {
-    const std::string path = iniPath.empty() ? ProgramFolder() + "data/Ortello.INI" : iniPath;
+    const std::string path = iniPath.empty() ? DataFilePath(rpDefaultPath, "data", "Ortello.INI") : iniPath;
     std::string name;
     if (FileExists(path)) {
         try {

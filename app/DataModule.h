@@ -46,10 +46,6 @@ private:
     void DataModuleCreate();
 };
 
-// The entry copy controller's values on the data module.
-void SetEntryCopyDesignValues(TEntryCopyController& controller);
-// The specification masters' values on the data module.
-void SetSpecMastersDesignValues(TSpecMasters& specMasters);
 // The schedule in force as the main window's settings keep it: value "Discount" of
 // section "Setup" in iniPath (by default the program folder + "data/Ortello.INI").
 // An empty or missing value means the first loaded schedule, if any. The result is

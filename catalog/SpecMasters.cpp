@@ -253,14 +253,7 @@ TBaseSpecMasterList::~TBaseSpecMasterList() {
     scratch_.reset();
 }
 
-std::string TBaseSpecMasterList::DataFile() const {
-    const std::string name = kindName_ + ".dat";
-    const std::string& folder = CommonFilesFolder();
-    if (!folder.empty()) return folder + name;
-    // As the other common data files: the program folder, then the working folder.
-    const std::string inProgram = ProgramFolder() + name;
-    return FileExists(inProgram) ? inProgram : name;
-}
+std::string TBaseSpecMasterList::DataFile() const { return DataFilePath(rpCommonFiles, "", kindName_ + ".dat"); }
 
 void TBaseSpecMasterList::ResolveClass() {
     recordClass_ = TSpecmasterTypeList::Instance().Find(kindName_);
@@ -555,6 +548,17 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& DefaultSpec
         {"DishMounts", {}},
     };
     return fields;
+}
+
+void SetSpecMastersDesignValues(TSpecMasters& s) {
+    s.SetDisplayNullFields(false);
+    s.SetUseDisplayName(true);
+    TSpecFieldsList stored;
+    for (const auto& [kind, fields] : DefaultSpecFields()) {
+        TSpecFields* item = stored.Add(kind);
+        for (const std::string& f : fields) item->Fields()->Add(f);
+    }
+    s.SetSpecFields(&stored);
 }
 
 void RegisterSpecMasterClasses() {

@@ -294,6 +294,8 @@ private:
 
 // The fields of each kind as the data module stores them.
 const std::vector<std::pair<std::string, std::vector<std::string>>>& DefaultSpecFields();
+// The specification masters' values on the data module.
+void SetSpecMastersDesignValues(TSpecMasters& specMasters);
 
 void RegisterSpecMasterClasses();
 

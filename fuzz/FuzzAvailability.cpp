@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Startup.h"
 #include "catalog/Availability.h"
 #include "catalog/CatalogDatabase.h"
+#include "catalog/Registration.h"
+#include "library/Registration.h"
 
 using namespace ortello;
 
@@ -24,7 +25,8 @@ struct Links {
     TObsoleteParts obsolete;
     TLOMNodeData catalog;
     Links() {
-        RegisterAllClasses();
+        RegisterLibraryClasses();
+        RegisterCatalogClasses();
         obsolete.Parts()->LoadRecordsFromText(
             "PartNo|Desc|Price\r\nc|c|c\r\nA|Old A|60\r\nB|Old B|40\r\nC|Old C|120\r\n", "Obsolete.dat");
         TStringList fields{"PartNo", "Desc", "USPrice"};

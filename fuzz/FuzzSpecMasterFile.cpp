@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/DataModule.h"
-#include "app/Startup.h"
+#include "catalog/Registration.h"
 #include "catalog/SpecMasters.h"
+#include "library/Registration.h"
 #include "specpages/SpecPageText.h"
 
 using namespace ortello;
@@ -26,7 +26,8 @@ const char* const kKinds[] = {"MWAnts", "CoaxConn", "FlexCoax", "FlexEW", "BSA",
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TSpecMasters* specs = [] {
-        RegisterAllClasses();
+        RegisterLibraryClasses();
+        RegisterCatalogClasses();
         auto* s = new TSpecMasters();
         SetSpecMastersDesignValues(*s);
         return s;

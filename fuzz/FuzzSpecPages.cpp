@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Startup.h"
+#include "catalog/Registration.h"
 #include "library/DataLocations.h"
+#include "library/Registration.h"
 #include "specpages/SpecPageFiles.h"
 #include "specpages/SpecPageText.h"
 
@@ -39,7 +40,8 @@ void CheckPageBytes(const std::string& bytes, int lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool setUp = [] {
-        RegisterAllClasses();
+        RegisterLibraryClasses();
+        RegisterCatalogClasses();
         // Nothing is found there: every link leads to the missing-publication page.
         SetDataLocation(rpHTML, "/nonexistent-ortello-fuzz/");
         SetDataLocation(rpDefaultPath, "/nonexistent-ortello-fuzz-home/");

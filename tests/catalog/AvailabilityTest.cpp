@@ -3,17 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "catalog/Availability.h"
 #include "catalog/CatalogDatabase.h"
 
 using namespace ortello;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 using Groups = std::vector<std::vector<std::string>>;
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "catalog/SpecMasters.h"
 #include "library/DataLocations.h"
 #include "tests/TestHome.h"
@@ -13,10 +12,6 @@
 using namespace ortello;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 const char* const kAntennas =
     "OldPartNum|PartNum|Freq|RPE|Gain_Low|Bogus|VSWR\r\n"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "library/DataLocations.h"
 #include "specpages/SpecMasterServer.h"
 #include "specpages/SpecPageFiles.h"
@@ -14,10 +13,6 @@
 using namespace ortello;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 using Lines = std::vector<std::string>;
 
