@@ -76,6 +76,7 @@ class TLOMEntries : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TLOMEntries() : TQorPersistList(true) {}
+    const TClassInfo* ItemClass() const override { return &TLOMAvailEntry::StaticClass(); }
     TLOMAvailEntry* Entry(int i) const { return static_cast<TLOMAvailEntry*>(Items(i)); }
 };
 

@@ -154,6 +154,9 @@ public:
     const std::string& KindName() const { return kindName_; }
     // Resolved from the registry when the file is read.
     const TClassInfo* RecordClass() const { return recordClass_; }
+    const TClassInfo* ItemClass() const override {
+        return recordClass_ ? recordClass_ : &TBaseSpecMasterEntry::StaticClass();
+    }
     // Column name = display name, for every header column.
     const TStringList& Captions() const { return captions_; }
     std::string DisplayName(std::string_view column) const;
@@ -192,6 +195,7 @@ class TSpecMasterLists : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TSpecMasterLists() : TQorPersistList(true) {}
+    const TClassInfo* ItemClass() const override { return &TBaseSpecMasterList::StaticClass(); }
     TBaseSpecMasterList* Kind(int i) const { return static_cast<TBaseSpecMasterList*>(Items(i)); }
     // By kind name, ignoring case; null when none.
     TBaseSpecMasterList* Find(std::string_view kind) const;
@@ -225,11 +229,16 @@ class TSpecFieldsList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TSpecFieldsList() : TQorPersistList(true) {}
+    const TClassInfo* ItemClass() const override { return &TSpecFields::StaticClass(); }
     TSpecFields* Item(int i) const { return static_cast<TSpecFields*>(Items(i)); }
     // By Name, ignoring case; null when none.
     TSpecFields* Find(std::string_view name) const;
     TSpecFields* Add(std::string_view name, std::initializer_list<const char*> fields = {});
     using TQorPersistList::Add;
+
+protected:
+    // Stored with the data module; the list always owns what it reads.
+    bool AlwaysOwnsItems() const override { return true; }
 };
 
 // One caption and value pair of a part's specification.
@@ -249,6 +258,7 @@ class TSpecMasterValidEntries : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TSpecMasterValidEntries() : TQorPersistList(true) {}
+    const TClassInfo* ItemClass() const override { return &TValidEntry::StaticClass(); }
     TValidEntry* Entry(int i) const { return static_cast<TValidEntry*>(Items(i)); }
 };
 

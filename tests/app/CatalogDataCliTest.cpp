@@ -24,7 +24,7 @@ struct Home : TTestHome {
               "MD4|Dish 4 ft|1000|MWAnts|II-MD4|RI-1\r\n"
               "MD6|Dish 6 ft|1500|MWAnts||\r\n"
               "PA1|Panel|400|BSA||\r\n");
-        Write("data/Obsolete.dat", "PartNo|Desc|Price\r\nPart|Description|Price\r\nOLD4|Old dish 4 ft|1100\r\n"
+        Write("data/OBSOLETE.DAT", "PartNo|Desc|Price\r\nPart|Description|Price\r\nOLD4|Old dish 4 ft|1100\r\n"
                                    "OLDM|Old mount|100\r\n");
         Write("data/Avl_Code.dat",
               "PartNum|Avail_Code|Sub_Numbers|Ext_Notes|Int_Notes\r\nc|c|c|c|c\r\n"

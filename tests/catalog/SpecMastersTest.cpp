@@ -144,7 +144,7 @@ struct Home : TTestHome {
         Write("data/MWAnts.dat", kAntennas);
         Write("data/CoaxConn.dat", kConnectors);
         Write("data/FlexEW.dat", "PartNum|BegFreq\r\nPart|Begin\r\n");
-        Write("data/BSA.dat", "PartNum|Gain_dBi\r\nPart|Gain\r\nPA1|17\r\n");
+        Write("data/bsa.DAT", "PartNum|Gain_dBi\r\nPart|Gain\r\nPA1|17\r\n");
         SetDataLocation(rpCommonFiles, Path("data") + "/");
         TSpecFieldsList stored;
         stored.Add("MWAnts", {"RPE", "VSWR", "Gain_Low", "Nonsense", "PartNum", "Freq"});
