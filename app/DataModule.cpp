@@ -25,6 +25,14 @@ std::function<void(int, int)>& TDataModule1::StartupStatus() {
     return f;
 }
 
+template <class C>
+C* TDataModule1::New(const char* name) {
+    auto* c = new C(this);
+    c->SetName(name);
+    c->SetLoading(true);
+    return c;
+}
+
 TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     SetName("DataModule1");
     gInstance = this;
@@ -59,18 +67,32 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
         DAVNodeData1->SetDAVFields(&fields);
     }
 
-    ObsoleteParts1 = new TObsoleteParts(this);
-    ObsoleteParts1->SetName("ObsoleteParts1");
-    ObsoleteParts1->SetLoading(true);
+    ObsoleteParts1 = New<TObsoleteParts>("ObsoleteParts1");
     ObsoleteParts1->SetFileName("Obsolete.dat");
     ObsoleteParts1->SetPath("data/");
     ObsoleteParts1->SetDataPath(rpCommonFiles);
     ObsoleteParts1->SetAutoLoad(false);
     ObsoleteParts1->SetRequired(false);
 
-    AvailabilityCodes = new TAvailabilityCodes(this);
-    AvailabilityCodes->SetName("AvailabilityCodes");
-    AvailabilityCodes->SetLoading(true);
+    DAVDataset1 = New<TLOMDataset>("DAVDataset1");
+    DAVDataset1->SetDelimiter(' ');
+    DAVDataset1->SetStringWidth(128);
+
+    SiteInfoDataSet1 = New<TSiteInfoDataSet>("SiteInfoDataSet1");
+    SiteInfoDataSet1->SetDataPath("bin\\");
+    SiteInfoDataSet1->SetFileName("SalesContact.dat");
+
+    SpecMasters1 = New<TSpecMasters>("SpecMasters1");
+    SetSpecMastersDesignValues(*SpecMasters1);
+
+    QuoteDataSource = New<TDataSource>("QuoteDataSource");
+    ContactDataSource = New<TDataSource>("ContactDataSource");
+
+    QuoteDataset1 = New<TQuoteDataset>("QuoteDataset1");
+    SetQuoteDatasetDesignValues(*QuoteDataset1);
+    QuoteDataset1->SetDAVNodeData(DAVNodeData1);
+
+    AvailabilityCodes = New<TAvailabilityCodes>("AvailabilityCodes");
     AvailabilityCodes->SetFileName("Avl_Code.dat");
     AvailabilityCodes->SetPath("data/");
     AvailabilityCodes->SetDataPath(rpCommonFiles);
@@ -78,6 +100,30 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     AvailabilityCodes->SetRequired(false);
     AvailabilityCodes->SetObsoleteParts(ObsoleteParts1);
     AvailabilityCodes->SetDAVData(DAVNodeData1);
+    QuoteDataset1->SetAvailability(AvailabilityCodes);
+
+    ContactDataset = New<TAttachPropDataSet>("ContactDataset");
+    ContactDataset->AttachClass()->SetComponent(QuoteDataset1);
+    ContactDataset->AttachClass()->SetProp("QuoteList.ContactInfo");
+
+    SiteInfoDataSource = New<TDataSource>("SiteInfoDataSource");
+    ReportDataSource = New<TDataSource>("ReportDataSource");
+
+    ReportDataset = New<TQuoteDataset>("ReportDataset");
+    SetQuoteDatasetDesignValues(*ReportDataset);
+
+    ReportContactInfo = New<TAttachPropDataSet>("ReportContactInfo");
+    ReportContactInfo->AttachClass()->SetComponent(ReportDataset);
+    ReportContactInfo->AttachClass()->SetProp("QuoteList.ContactInfo");
+
+    QuoteDataSource->SetDataSet(QuoteDataset1);
+    ContactDataSource->SetDataSet(ContactDataset);
+    SiteInfoDataSource->SetDataSet(SiteInfoDataSet1);
+    ReportDataSource->SetDataSet(ReportDataset);
+    // Remembers which field of the grid's record changed last.
+    QuoteDataSource->OnDataChange = [this](TObject*, TField* field) {
+        if (field) QuoteDataSource->SetTag(field->FieldNo());
+    };
 
     OTStateController1 = new TOTStateController(this);
     OTStateController1->SetName("OTStateController1");
@@ -87,15 +133,13 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     DAVNodeData1->OnScheduleChange = [this](TObject*) { OTStateController1->DiscountChanged(); };
     DAVNodeData1->OnPartTypeChange = [this](TObject*) { OTStateController1->PartRefChanged(); };
 
-    SpecMasters1 = new TSpecMasters(this);
-    SpecMasters1->SetName("SpecMasters1");
-    SpecMasters1->SetLoading(true);
-    SetSpecMastersDesignValues(*SpecMasters1);
-
     EntryCopyController1 = new TEntryCopyController(this);
     EntryCopyController1->SetName("EntryCopyController1");
     EntryCopyController1->SetLoading(true);
     SetEntryCopyDesignValues(*EntryCopyController1);
+
+    TermsDataSource = New<TDataSource>("TermsDataSource");
+    ListDataSet1 = New<TListDataSet>("ListDataSet1");
 
     QORListController1 = new TQORListController(this);
     QORListController1->SetName("QORListController1");
@@ -107,6 +151,8 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     QORListController1->OnStatus = [](int n, int c) {
         if (StartupStatus()) StartupStatus()(n, c);
     };
+
+    AttachPropDataSet1 = New<TAttachPropDataSet>("AttachPropDataSet1");
 
     for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
     TComponent::Loaded();
@@ -120,6 +166,16 @@ TDataModule1::~TDataModule1() {
 
 void TDataModule1::DataModuleCreate() {
     QORListController1->LoadLists();
+    SiteInfoDataSet1->Open();
+    QuoteDataset1->Open();
+    TermsDataSource->SetDataSet(ListDataSet1);
+}
+
+void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet) {
+    dataSet.SetDelimiter(',');
+    dataSet.SetStringWidth(200);
+    dataSet.SetMakeCopies(true);
+    dataSet.SetCheckAvailability(true);
 }
 
 void RestoreDiscountSchedule(TLOMNodeData& catalog, const std::string& iniPath) {

@@ -8,6 +8,7 @@
 #include "catalog/CatalogDatabase.h"
 #include "catalog/EntryCopy.h"
 #include "catalog/SpecMasters.h"
+#include "dataviews/Datasets.h"
 #include "library/Classes.h"
 #include "library/Controls.h"
 #include "library/StateBroadcast.h"
@@ -26,11 +27,25 @@ public:
     TCustomPartNumbers* CustomPartNumbers1 = nullptr;
     TLOMNodeData* DAVNodeData1 = nullptr;
     TObsoleteParts* ObsoleteParts1 = nullptr;
-    TAvailabilityCodes* AvailabilityCodes = nullptr;
-    TOTStateController* OTStateController1 = nullptr;
+    TLOMDataset* DAVDataset1 = nullptr;
+    TSiteInfoDataSet* SiteInfoDataSet1 = nullptr;
     TSpecMasters* SpecMasters1 = nullptr;
+    TDataSource* QuoteDataSource = nullptr;
+    TDataSource* ContactDataSource = nullptr;
+    TQuoteDataset* QuoteDataset1 = nullptr;
+    TAvailabilityCodes* AvailabilityCodes = nullptr;
+    TAttachPropDataSet* ContactDataset = nullptr;
+    TDataSource* SiteInfoDataSource = nullptr;
+    TDataSource* ReportDataSource = nullptr;
+    TQuoteDataset* ReportDataset = nullptr;
+    TAttachPropDataSet* ReportContactInfo = nullptr;
+    TOTStateController* OTStateController1 = nullptr;
     TEntryCopyController* EntryCopyController1 = nullptr;
+    TDataSource* TermsDataSource = nullptr;
+    // The terms groups; unbound until the terms components exist.
+    TListDataSet* ListDataSet1 = nullptr;
     TQORListController* QORListController1 = nullptr;
+    TAttachPropDataSet* AttachPropDataSet1 = nullptr;
 
     // One line per failed load, in load order.
     const TStringList& LoadErrors() const { return QORListController1->LoadErrors(); }
@@ -43,9 +58,14 @@ public:
     static std::function<void(int number, int count)>& StartupStatus();
 
 private:
+    // A component of the module, named and marked as being streamed in.
+    template <class C>
+    C* New(const char* name);
     void DataModuleCreate();
 };
 
+// The settings the quote datasets of the data module share.
+void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet);
 // The schedule in force as the main window's settings keep it: value "Discount" of
 // section "Setup" in iniPath (by default the program folder + "data/Ortello.INI").
 // An empty or missing value means the first loaded schedule, if any. The result is

@@ -2,11 +2,13 @@
 
 #include "app/DataModule.h"
 #include "catalog/Registration.h"
+#include "dataviews/Registration.h"
 #include "library/DataLocations.h"
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
 #include "platform/SettingsStore.h"
 #include "specpages/Registration.h"
+#include "ui/ControlRules.h"
 
 namespace ortello {
 
@@ -16,7 +18,9 @@ void RegisterAllClasses() {
     done = true;
     RegisterLibraryClasses();
     RegisterCatalogClasses();
+    RegisterDataviewsClasses();
     RegisterSpecPagesClasses();
+    RegisterUiClasses();
     RegisterApplicationClasses();
 }
 

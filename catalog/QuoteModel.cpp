@@ -95,6 +95,11 @@ const TClassInfo& TContactInformationList::StaticClass() {
 TVRIXSiteInformation::TVRIXSiteInformation() : facility_(std::make_unique<TStringList>()) {}
 TVRIXSiteInformation::~TVRIXSiteInformation() = default;
 
+void TVRIXSiteInformation::Clear() {
+    for (std::string& t : texts_) t.clear();
+    facility_->Clear();
+}
+
 void TVRIXSiteInformation::Assign(const TPersistent* source) {
     auto* s = dynamic_cast<const TVRIXSiteInformation*>(source);
     if (!s || s == this) return;

@@ -80,6 +80,8 @@ public:
     TStringList* FacilityAddress() const { return facility_.get(); }
     void SetFacilityAddress(TStringList* v) { facility_->Assign(v); }
 
+    // Empties every text and the facility address.
+    void Clear() override;
     void Assign(const TPersistent* source) override;
 
 private:
