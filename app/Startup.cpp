@@ -7,6 +7,7 @@
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
 #include "platform/SettingsStore.h"
+#include "specpages/Registration.h"
 #include "ui/ControlRules.h"
 
 namespace ortello {
@@ -18,6 +19,7 @@ void RegisterAllClasses() {
     RegisterLibraryClasses();
     RegisterCatalogClasses();
     RegisterDataviewsClasses();
+    RegisterSpecPagesClasses();
     RegisterUiClasses();
     RegisterApplicationClasses();
 }
