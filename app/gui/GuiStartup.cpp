@@ -22,7 +22,14 @@ TGuiStartup RunGuiStartup(QApplication& app) {
         if (splash) splash->SetStatus(QString("Loading %1 (%2 of %3)").arg(QString::fromStdString(f)).arg(no).arg(files));
         app.processEvents();
     };
-    TDataModule1::StartupStatus() = [&](int, int) { app.processEvents(); };
+    TDataModule1::StartupStatus() = [&](int number, int count) {
+        // Painting is what costs: only a changed percentage is shown.
+        const int percent = count > 0 ? static_cast<int>(static_cast<long long>(number) * 100 / count) : -1;
+        if (splash && percent != splash->Progress()) {
+            splash->SetProgress(percent);
+            app.processEvents();
+        }
+    };
     try {
         result.DataModule = std::make_unique<TDataModule1>();
     } catch (const std::exception& e) {

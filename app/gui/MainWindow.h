@@ -1,74 +1,244 @@
+// The main window: the parts explorer, the quotation builder and the print
+// preview, and every command of the program.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
-class QLineEdit;
-class QTableView;
-class QTreeWidget;
-class QTreeWidgetItem;
+#include "catalog/Currency.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
 class QLabel;
-class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
 
 namespace ortello {
 
+class TAlignComboBox;
+class TAlignSpeedButton;
 class TDataModule1;
-class TLOMBaseNode;
+class TLOMEntry;
+class TLOMExplorer;
 class TOTStateClient;
+class TObsoletePartExplorer;
+class TQORPropertyEdit;
+class TQuoteWorkspace;
+class TVelmarGroupBox;
+class TVelmarImageList;
+class TVelmarListView;
+class TfrmOrtello;
 
-// The parts of one catalog node: part number, description and price.
-class TNodePartsModel : public QAbstractTableModel {
-public:
-    void SetNode(const TLOMBaseNode* node);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    int RowOfPart(std::string_view partNo) const;
-    const TLOMBaseNode* Node() const { return node_; }
+// What other parts of the program plug into the window. A command whose hook is
+// empty stays disabled.
+struct TMainWindowHooks {
+    // Setup › Ortello...: the salesman's site information.
+    std::function<void(QWidget* window)> ShowSetupDialog;
+    // File › Quick Update... and View Latest News...
+    std::function<void(QWidget* window)> RunQuickUpdate;
+    std::function<void(QWidget* window)> ShowNews;
+    // Run each time the window is activated (reminders of the online services).
+    std::function<void(QWidget* window)> Activated;
 
-private:
-    const TLOMBaseNode* node_ = nullptr;
+    // The specification window: made once with the main window, hidden.
+    struct Specification {
+        std::function<QWidget*(TfrmOrtello& window)> Create;
+        // The part shown (null: none); answers whether it has a specification or picture.
+        std::function<bool(const TLOMEntry* entry)> SelectPart;
+        std::function<void()> RefreshPart;
+    } Spec;
+
+    // The tools menu: filled from the configured external tools.
+    std::function<void(TfrmOrtello& window, QMenu* menu)> FillToolsMenu;
+
+    // The report: a viewer placed in the preview page, fed from the report dataset.
+    struct Report {
+        std::function<QWidget*(TfrmOrtello& window, QWidget* parent)> CreateViewer;
+        // Regenerate from the report dataset with the format (0 Velmar, 1 Customer); show page one.
+        std::function<void(int format)> Regenerate;
+        std::function<bool()> Busy;
+        std::function<int()> PageCount;
+        std::function<void(int command)> Navigate;  // TPreviewCommand
+        std::function<QString()> PageText;
+        std::function<QString()> ZoomText;
+        std::function<void(QWidget* window, int format)> Export;
+        std::function<void(QWidget* window)> Print;
+    } Report;
 };
+TMainWindowHooks& MainWindowHooks();
+
+enum TPreviewCommand { pcFirst, pcPrior, pcNext, pcLast, pcZoomIn, pcZoomOut, pcActualSize, pcPageWidth, pcWholePage };
 
 class TfrmOrtello : public QMainWindow {
+    Q_OBJECT
 public:
-    explicit TfrmOrtello(TDataModule1& dataModule);
+    static constexpr const char* kCaption = "Ortello";
+    enum TView { vParts = 0, vQuotation = 1, vPreview = 2 };
+
+    explicit TfrmOrtello(TDataModule1& dataModule, QWidget* parent = nullptr);
     ~TfrmOrtello() override;
 
-    QTreeWidget* Tree() const { return tree_; }
-    TNodePartsModel* PartsModel() const { return model_; }
-    QComboBox* CurrencyChooser() const { return currency_; }
-    QComboBox* ScheduleChooser() const { return schedule_; }
-    // Selects the node and the part with this number; false when not in the catalog.
-    bool GoToPart(const QString& partNo);
+    TDataModule1& DataModule() const { return dm_; }
+    TQuoteWorkspace& Workspace() const { return *ws_; }
+    TLOMExplorer* Explorer() const { return explorer_; }
+    TVelmarListView* SearchResults() const { return results_; }
+    QLineEdit* PartNumberEdit() const { return partEdit_; }
+    QWidget* ContactBox() const;
+    QAction* Command(const QString& objectName) const;
+    QMenu* MenuNamed(const QString& objectName) const;
+
+    int View() const;
+    void SelectView(int view);
+
+    // The catalog parts "Add to Quote" acts on: the explorer's or the results' selection.
+    const std::vector<TLOMEntry*>& CollectedParts() const { return collected_; }
+    // Collects the selection of the page shown and fills the group menu.
+    void CollectParts(bool fromResults);
+    // Group names offered for the collected parts: their product categories and
+    // the grid quotation's groups, distinct, sorted, blanks left out.
+    QStringList GroupChoices() const;
+    void AddCollectedToGroup(const QString& group);
+
+    // A site price update file, as the command line or a tool delivers it.
+    void ImportSitePriceUpdate(const QString& path);
+    // Command-line parameters: FileName=, App=, plain files.
+    void ProcessCommandLine(const QStringList& arguments);
+    // "[Open("path")]" lines from another start of the program.
+    void ExecuteMacro(const QString& macro);
+
+    // Rechecks every command's enable state (what opening a menu does).
+    void UpdateCommands();
+    // What the report hook shows in the status bar on the preview.
+    void UpdatePreviewStatus();
+    // The three-panel status texts.
+    QStringList StatusPanels() const;
+
+    // Replaces the file dialogs (tests): a path, or empty for cancelled.
+    std::function<QString()> AskOpenPath;
+    std::function<QString(const QString& title, const QString& prompt)> AskText;
+
+signals:
+    void viewChanged(int view);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildTree();
-    void ShowNode(QTreeWidgetItem* item);
-    void FindPart();
-    void About();
+    QWidget* BuildPartsPage();
+    QWidget* BuildQuotationPage();
+    QWidget* BuildPreviewPage();
+    QWidget* BuildSideBar();
+    void BuildContactBox(QWidget* parent);
+    void BuildCommands();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QAction* NewAction(const char* name, const char* caption, const char* hint);
+    void MoveEditItems(QMenu* into, QAction* before = nullptr);
+    void FillAddMenu(QMenu* menu, bool withQuotes);
+    void FillQuoteMenu(QMenu* menu);
+    void ShowContact(bool shown);
+    void RefreshContact();
+    void ContactEdited(QWidget* field);
+    void CurrencyChanged(TCurrencyType currency);
+    void CatalogPricesChanged();
+    void PartRefChanged();
+    void RunSearch(bool replace);
+    void ShowResult(TLOMEntry* entry);
+    void SpecificationSelect(const TLOMEntry* entry);
+    void ShowObsoleteParts();
+    void SetReportFormat(int format);
+    void OpenQuote();
+    void DiscountStart();
+    void DiscountStatus(int percent);
+    void DiscountEnd();
     void RestoreSettings();
     void SaveSettings();
-    // Currency and schedule choosers follow the catalog's pricing state.
-    void FillPricingChoosers();
-    void PricingChanged();
+    QString SettingsPath() const;
+    void ShowHint(const QString& text);
 
     TDataModule1& dm_;
-    QTreeWidget* tree_;
-    QTableView* table_;
-    TNodePartsModel* model_;
-    QLineEdit* search_;
-    QLabel* nodeLabel_;
-    QComboBox* currency_;
-    QComboBox* schedule_;
+    std::unique_ptr<TQuoteWorkspace> ws_;
     std::unique_ptr<TOTStateClient> stateClient_;
-    bool filling_ = false;
+    std::unique_ptr<TVelmarImageList> images_;
+    TObsoletePartExplorer* obsolete_ = nullptr;
+
+    QStackedWidget* pages_ = nullptr;
+    QListWidget* sideBar_ = nullptr;
+    QSplitter* sideSplitter_ = nullptr;
+    QActionGroup* viewGroup_ = nullptr;
+    std::vector<QAction*> viewSelectors_;
+    std::vector<QAction*> editItems_;
+
+    // parts view
+    TQORPropertyEdit* currencyPicker_ = nullptr;
+    TQORPropertyEdit* schedulePicker_ = nullptr;
+    TQORPropertyEdit* partTypePicker_ = nullptr;
+    QTabWidget* partTabs_ = nullptr;
+    QLineEdit* partEdit_ = nullptr;
+    TLOMExplorer* explorer_ = nullptr;
+    QToolButton* addFromExplorer_ = nullptr;
+    QToolButton* expandNode_ = nullptr;
+    QToolButton* collapseNode_ = nullptr;
+    TAlignComboBox* descriptionBox_ = nullptr;
+    TAlignComboBox* partNumberBox_ = nullptr;
+    QToolButton* addFromResults_ = nullptr;
+    QPushButton* addToSearch_ = nullptr;
+    QPushButton* newSearch_ = nullptr;
+    QCheckBox* caseSensitive_ = nullptr;
+    QProgressBar* searchProgress_ = nullptr;
+    TVelmarListView* results_ = nullptr;
+    QMenu* addMenu_ = nullptr;
+    QMenu* explorerPopup_ = nullptr;
+    QMenu* treePopup_ = nullptr;
+    QMenu* resultsPopup_ = nullptr;
+    std::vector<TLOMEntry*> collected_;
+    const TLOMEntry* selectedEntry_ = nullptr;
+
+    // quotation view
+    QToolButton* showContact_ = nullptr;
+    TVelmarGroupBox* contactBox_ = nullptr;
+    std::vector<QWidget*> contactFields_;
+    QDateEdit* validUntil_ = nullptr;
+    TQORPropertyEdit* termsPicker_ = nullptr;
+    TQORPropertyEdit* quoteSchedulePicker_ = nullptr;
+    TQORPropertyEdit* quoteCurrencyPicker_ = nullptr;
+    TQORPropertyEdit* quotePartTypePicker_ = nullptr;
+    QLabel* expiredNotice_ = nullptr;
+    QMenu* gridPopup_ = nullptr;
+    QFrame* discountPanel_ = nullptr;
+    QProgressBar* discountBar_ = nullptr;
+    bool fillingContact_ = false;
+
+    // preview view
+    QWidget* reportViewer_ = nullptr;
+    std::vector<QToolButton*> previewButtons_;
+    int reportFormat_ = 0;
+
+    // status bar
+    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+
+    QWidget* specWindow_ = nullptr;
+    QAction* showSpec_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QString appToHide_;
+    bool closing_ = false;
 };
 
 }  // namespace ortello

@@ -1,5 +1,7 @@
 #include "app/gui/Splash.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -47,6 +49,13 @@ void TSplash::SetStatus(const QString& text) {
     repaint();
 }
 
+void TSplash::SetProgress(int percent) {
+    // Repainting for every record would cost more than the load itself.
+    if (percent == progress_) return;
+    progress_ = percent;
+    repaint();
+}
+
 void TSplash::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, picture_);
@@ -60,7 +69,13 @@ void TSplash::paintEvent(QPaintEvent*) {
     p.setFont(small);
     p.drawText(QRect(152, 100, width() - 160, 24), Qt::AlignLeft, "Quotations for antennas, cable and waveguide");
     p.setPen(QColor(220, 230, 240));
-    p.drawText(QRect(12, height() - 30, width() - 24, 22), Qt::AlignLeft | Qt::AlignVCenter, status_);
+    p.drawText(QRect(12, height() - 34, width() - 24, 22), Qt::AlignLeft | Qt::AlignVCenter, status_);
+    if (progress_ >= 0) {
+        const QRect bar(12, height() - 10, width() - 24, 4);
+        p.fillRect(bar, QColor(255, 255, 255, 60));
+        p.fillRect(QRect(bar.left(), bar.top(), bar.width() * std::min(progress_, 100) / 100, bar.height()),
+                   QColor(255, 200, 80));
+    }
 }
 
 }  // namespace ortello

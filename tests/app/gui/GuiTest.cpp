@@ -15,7 +15,6 @@
 #include "app/DataModule.h"
 #include "app/Startup.h"
 #include "app/gui/AboutDialog.h"
-#include "app/gui/MainWindow.h"
 #include "app/gui/MessageWindow.h"
 #include "platform/SettingsStore.h"
 #include "tests/TestHome.h"
@@ -74,34 +73,6 @@ TEST(AboutDialog, RevealWordShowsCredits) {
     const int y = about.CreditsPanel()->y();
     about.ScrollCredits();
     EXPECT_EQ(about.CreditsPanel()->y(), y - 1);
-}
-
-TEST(MainWindow, ShowsTheCatalogAndFindsParts) {
-    App();
-    Home home(kGood);
-    InitializeModule(TStartupOptions{home.dir.string()});
-    TDataModule1 dm;
-    ASSERT_EQ(dm.LoadErrors().Count(), 0);
-    TfrmOrtello w(dm);
-    QTreeWidgetItem* root = w.Tree()->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->text(0), "Products");
-    ASSERT_EQ(root->childCount(), 1);
-    EXPECT_EQ(root->child(0)->child(0)->text(0), "Dishes");
-    ASSERT_TRUE(w.GoToPart("d2"));
-    EXPECT_EQ(w.Tree()->currentItem()->text(0), "Dishes");
-    EXPECT_EQ(w.PartsModel()->rowCount(), 2);
-    EXPECT_EQ(w.PartsModel()->index(1, 2).data().toString(), "$250.00");
-    EXPECT_FALSE(w.GoToPart("nothing"));
-    // Choosing another currency reprices the list; the schedule falls back to Default.
-    w.CurrencyChooser()->setCurrentIndex(ctCanada);
-    EXPECT_EQ(dm.DAVNodeData1->CurrencyType(), ctCanada);
-    EXPECT_EQ(w.PartsModel()->index(1, 2).data().toString(), "CAN$337.50");
-    EXPECT_EQ(w.ScheduleChooser()->currentText(), "Default");
-    w.CurrencyChooser()->setCurrentIndex(ctUSDollar);
-    // The window's placement is remembered in the settings store.
-    w.close();
-    EXPECT_FALSE(TSettingsStore::Default().ReadString("HKCU\\Software\\Velmar\\Ortello\\Windows", "frmOrtello").empty());
 }
 
 TEST(Program, StartsOnAHomeAndOpensTheRightWindow) {
