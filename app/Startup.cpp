@@ -7,6 +7,7 @@
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
 #include "platform/SettingsStore.h"
+#include "specpages/Registration.h"
 #include "ui/ControlRules.h"
 #include "workspace/Registration.h"
 
@@ -19,6 +20,7 @@ void RegisterAllClasses() {
     RegisterLibraryClasses();
     RegisterCatalogClasses();
     RegisterDataviewsClasses();
+    RegisterSpecPagesClasses();
     RegisterUiClasses();
     RegisterWorkspaceClasses();
     RegisterApplicationClasses();

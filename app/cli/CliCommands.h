@@ -45,6 +45,7 @@ std::vector<CommandInfo> QuoteCommands();     // QuoteCommands.cpp
 std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
 std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
 std::vector<CommandInfo> WorkspaceCommands(); // WorkspaceCommands.cpp
+std::vector<CommandInfo> CatalogDataCommands();  // CatalogDataCommands.cpp
 
 // Every published property of a contact record as one JSON object (QuoteCommands.cpp).
 void WriteContact(JsonWriter& j, const TContactInformation& contact);
