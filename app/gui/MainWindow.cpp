@@ -25,6 +25,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,6 +140,15 @@ TQORPropertyEdit* NewPicker(QWidget* parent, TComponent* component, const char* 
     edit->AttachedProperty().SetComponent(component);
     edit->AttachedProperty().SetProp(prop);
     return edit;
+}
+
+// The page's content under its heading, kept off the window's edges.
+QVBoxLayout* Body(QVBoxLayout* page) {
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 6);
+    body->setSpacing(4);
+    page->addLayout(body, 1);
+    return body;
 }
 
 QLabel* Heading(const QString& text, QWidget* parent) {
@@ -631,9 +642,10 @@ QWidget* TfrmOrtello::BuildPartsPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(Heading(" Parts Explorer", page));
+    layout = Body(layout);
 
     auto* pickers = new QHBoxLayout;
-    pickers->setContentsMargins(6, 2, 6, 2);
+    pickers->setContentsMargins(0, 2, 0, 2);
     TLOMNodeData* catalog = dm_.DAVNodeData1;
     currencyPicker_ = NewPicker(page, catalog, "CurrencyType", "Currency:", "edtCurrency");
     currencyPicker_->setFixedWidth(220);
@@ -680,7 +692,7 @@ QWidget* TfrmOrtello::BuildPartsPage() {
     nl->addLayout(bar);
     explorer_ = new TLOMExplorer(numberTab);
     explorer_->setObjectName("DAVExplorer1");
-    explorer_->SetLayout(lHorizontal);
+    explorer_->SetLayout(lVertical);
     explorer_->SetImages(images_.get());
     explorer_->SetListColumns({{"Part Number", 130}, {"Description", 420}, {"Price in", 120}});
     explorer_->SetAutoSizeListView(true);
@@ -959,6 +971,7 @@ QWidget* TfrmOrtello::BuildQuotationPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(Heading(" Quotations", page));
+    layout = Body(layout);
     const auto& c = ws_->Commands();
 
     TQuoteTabBar* tabs = ws_->QuoteTabs();
@@ -975,7 +988,7 @@ QWidget* TfrmOrtello::BuildQuotationPage() {
     layout->addWidget(tabs);
 
     auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(6, 0, 6, 0);
+    bar->setContentsMargins(0, 0, 0, 0);
     showContact_ = SpeedButton("Show Contact", "Show Contact Information for this Quotation", page);
     showContact_->setObjectName("btnShowContact");
     showContact_->setCheckable(true);
@@ -1054,7 +1067,8 @@ void TfrmOrtello::BuildContactBox(QWidget* parent) {
             field = termsPicker_ = NewPicker(contactBox_, ctl, "TermsGroup", {}, f.Name);
         } else if (name == "edtDiscountSchedule") {
             field = quoteSchedulePicker_ = NewPicker(contactBox_, ctl, "DiscountSchedule", {}, f.Name);
-            quoteSchedulePicker_->setReadOnly(true);
+            // Shown, not chosen here: the quotation's schedule follows the catalog's.
+            quoteSchedulePicker_->setEnabled(false);
         } else if (name == "edtCurrencyType") {
             field = quoteCurrencyPicker_ = NewPicker(contactBox_, ctl, "CurrencyType", {}, f.Name);
         } else if (name == "edtPartRef") {
@@ -1188,6 +1202,7 @@ QWidget* TfrmOrtello::BuildPreviewPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(Heading(" Print Preview", page));
+    layout = Body(layout);
     TQuoteTabBar* tabs = ws_->PreviewTabs();
     tabs->setParent(page);
     tabs->setExpanding(false);
@@ -1468,16 +1483,28 @@ void TfrmOrtello::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TfrmOrtello::DefaultPlacement() {
+    // The first start fills most of the screen, centred.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1280, 800);
+    const QSize size(std::min(screen.width(), std::max(1000, screen.width() * 85 / 100)),
+                     std::min(screen.height(), std::max(700, screen.height() * 85 / 100)));
+    resize(size);
+    move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
 QString TfrmOrtello::SettingsPath() const {
     return QString::fromStdString(DataFilePath(rpDefaultPath, "data", "Ortello.INI"));
 }
 
 void TfrmOrtello::RestoreSettings() {
+    // The explorer's panes are sized once the window has its size.
+    QTimer::singleShot(0, this, [this] { explorer_->SetTreeSize(treeSize_); });
     RestoreDiscountSchedule(*dm_.DAVNodeData1, SettingsPath().toStdString());
     schedulePicker_->Refresh();
     const std::string path = SettingsPath().toStdString();
     if (!FileExists(path)) {
-        resize(1180, 780);
+        DefaultPlacement();
         return;
     }
     try {
@@ -1485,11 +1512,11 @@ void TfrmOrtello::RestoreSettings() {
         auto read = [&](const char* key) { return QString::fromStdString(ini.ReadString(kSetup, key, "")); };
         const QString geometry = read("Geometry");
         if (!geometry.isEmpty()) restoreGeometry(QByteArray::fromHex(geometry.toLatin1()));
-        else resize(1180, 780);
+        else DefaultPlacement();
         const QString side = read("SideBar");
         if (!side.isEmpty()) sideSplitter_->restoreState(QByteArray::fromHex(side.toLatin1()));
         const QString tree = read("ExplorerTree");
-        if (!tree.isEmpty()) explorer_->SetTreeSize(tree.toInt());
+        if (tree.toInt() > 20) treeSize_ = tree.toInt();
         ShowContact(read("ShowContact") == "1");
         QHeaderView* header = ws_->Grid()->header();
         for (int col = 0; col < header->count(); ++col) {

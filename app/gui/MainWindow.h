@@ -169,6 +169,7 @@ private:
     void DiscountStatus(int percent);
     void DiscountEnd();
     void RestoreSettings();
+    void DefaultPlacement();
     void SaveSettings();
     QString SettingsPath() const;
     void ShowHint(const QString& text);
@@ -239,6 +240,7 @@ private:
     QMenu* toolsMenu_ = nullptr;
     QString appToHide_;
     bool closing_ = false;
+    int treeSize_ = 280;
 };
 
 }  // namespace ortello

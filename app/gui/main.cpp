@@ -11,6 +11,7 @@
 
 #include "app/DataModule.h"
 #include "app/Startup.h"
+#include "app/gui/Application.h"
 #include "app/gui/GuiStartup.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/SingleInstance.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
         else if (a == "--smoke") smoke = true;
         else if (a.rfind("--", 0) != 0) passed << QString::fromLocal8Bit(argv[i]);
     }
-    QApplication app(argc, argv);
+    ortello::TApplication app(argc, argv);
     app.setApplicationName("Ortello");
     app.setApplicationDisplayName("Ortello");
     app.setDesktopFileName("ortello");

@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/DataModule.h"
 #include "app/Startup.h"
+#include "app/gui/Application.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/SingleInstance.h"
 #include "catalog/QuoteModel.h"
@@ -40,7 +41,7 @@ char* argv[] = {arg0, nullptr};
 
 void App() {
     static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
+        auto* a = new TApplication(argc, argv);
         RegisterUiGuiClasses();
         return a;
     }();
@@ -305,4 +306,17 @@ TEST(SingleInstance, HandsFilesToTheRunningProgramOverAPrivateSocket) {
     EXPECT_TRUE(sent);
     EXPECT_EQ(received, message.join('\n') + '\n');
     EXPECT_EQ(TSingleInstance::Params(received), QStringList{"App=Planner"});
+}
+
+TEST(Application, AnExceptionLeavingAnEventHandlerIsShownAndTheProgramGoesOn) {
+    App();
+    struct Thrower : QObject {
+        bool event(QEvent*) override { throw std::runtime_error("Invalid Quote File Format - /x.otq"); }
+    } thrower;
+    QStringList shown;
+    TApplication::OnException() = [&](const QString& m) { shown << m; };
+    QEvent e(QEvent::User);
+    EXPECT_FALSE(QApplication::sendEvent(&thrower, &e));
+    TApplication::OnException() = nullptr;
+    EXPECT_EQ(shown, QStringList{"Invalid Quote File Format - /x.otq"});
 }
