@@ -50,6 +50,7 @@
 #include "ui/gui/PageControls.h"
 #include "ui/gui/PartImages.h"
 #include "ui/gui/PropertyEdit.h"
+#include "specpages/SpecMasterServer.h"
 #include "workspace/CutCopyPaste.h"
 #include "workspace/MultiQuoteController.h"
 #include "workspace/gui/QuoteGrid.h"
@@ -199,6 +200,14 @@ TfrmOrtello::TfrmOrtello(TDataModule1& dataModule, QWidget* parent)
     setWindowTitle(kCaption);
     images_->LoadPercentStrip(DefaultPercentStrip());
 
+    specServer_ = std::make_unique<TSpecMasterServer>();
+    specServer_->SetSpecMaster(dm_.SpecMasters1);
+    // The specification window moves the explorer to the part it shows.
+    specServer_->OnRemotePartSelect = [this](TObject*, const std::string& partNo) {
+        SelectView(vParts);
+        partTabs_->setCurrentIndex(0);
+        partEdit_->setText(Utf8(partNo));
+    };
     ws_ = std::make_unique<TQuoteWorkspace>(TWorkspaceSources{dm_.DAVNodeData1, dm_.QuoteDataset1, dm_.ContactDataset,
                                                               dm_.ReportDataset, dm_.EntryCopyController1},
                                             this);
@@ -263,7 +272,7 @@ TfrmOrtello::TfrmOrtello(TDataModule1& dataModule, QWidget* parent)
     RestoreSettings();
     SelectView(vParts);
     partTabs_->setCurrentIndex(0);
-    if (MainWindowHooks().Spec.Create) specWindow_ = MainWindowHooks().Spec.Create(*this);
+    if (MainWindowHooks().CreateSpecificationWindow) specWindow_ = MainWindowHooks().CreateSpecificationWindow(*this);
     ws_->WindowCreated();
     RefreshContact();
     UpdateCommands();
@@ -276,6 +285,7 @@ TfrmOrtello::~TfrmOrtello() {
     catalog->OnDiscountChangeStatus = nullptr;
     catalog->OnDiscountChangeEnd = nullptr;
     stateClient_.reset();
+    specServer_.reset();
     // The pickers let go of the controller before it goes.
     for (TQORPropertyEdit* e : {termsPicker_, quoteSchedulePicker_, quoteCurrencyPicker_, quotePartTypePicker_})
         if (e) e->AttachedProperty().SetComponent(nullptr);
@@ -696,6 +706,7 @@ QWidget* TfrmOrtello::BuildPartsPage() {
     explorer_->SetImages(images_.get());
     explorer_->SetListColumns({{"Part Number", 130}, {"Description", 420}, {"Price in", 120}});
     explorer_->SetAutoSizeListView(true);
+    explorer_->SetHasSpecification([this](const TLOMEntry& e) { return HasSpecification(e); });
     explorer_->SetDAVData(dm_.DAVNodeData1);
     explorer_->RefreshPrices();
     nl->addWidget(explorer_, 1);
@@ -804,6 +815,7 @@ QWidget* TfrmOrtello::BuildPartsPage() {
     results_->SetAutoSizeColumns(true);
     results_->SetUpdatePriceColumn(true);
     results_->SetImages(images_.get());
+    results_->PartModel()->SetHasSpecification([this](const TLOMEntry& e) { return HasSpecification(e); });
     results_->SetDAVNodeData(dm_.DAVNodeData1);
     results_->RefreshPrices();
     sl->addWidget(results_, 1);
@@ -877,9 +889,20 @@ void TfrmOrtello::ShowResult(TLOMEntry* entry) {
     SpecificationSelect(entry);
 }
 
-void TfrmOrtello::SpecificationSelect(const TLOMEntry* entry) {
+bool TfrmOrtello::HasSpecification(const TLOMEntry& entry) const {
+    return (dm_.SpecMasters1 && dm_.SpecMasters1->HasSpec(entry)) || !ResolveGraphicFile(entry.GraphicFile()).empty();
+}
+
+void TfrmOrtello::SpecificationSelect(TLOMEntry* entry) {
     selectedEntry_ = entry;
-    const bool has = entry && MainWindowHooks().Spec.SelectPart && MainWindowHooks().Spec.SelectPart(entry);
+    if (entry) {
+        try {
+            specServer_->SelectPart(entry);
+        } catch (const std::exception& e) {
+            ShowHint(QString::fromUtf8(e.what()));
+        }
+    }
+    const bool has = entry && HasSpecification(*entry);
     showSpec_->setEnabled(specWindow_ && has);
     Command("mnuSpecification")->setEnabled(specWindow_ && has);
 }
@@ -1362,7 +1385,7 @@ void TfrmOrtello::OpenQuote() {
 void TfrmOrtello::CatalogPricesChanged() {
     explorer_->RefreshPrices();
     results_->RefreshPrices();
-    if (MainWindowHooks().Spec.RefreshPart) MainWindowHooks().Spec.RefreshPart();
+    specServer_->RefreshPart();
     schedulePicker_->Refresh();
     currencyPicker_->UpdateText();
 }
@@ -1370,7 +1393,7 @@ void TfrmOrtello::CatalogPricesChanged() {
 void TfrmOrtello::PartRefChanged() {
     explorer_->RefreshPartNumbers();
     results_->RefreshPartNumbers();
-    if (MainWindowHooks().Spec.RefreshPart) MainWindowHooks().Spec.RefreshPart();
+    specServer_->RefreshPart();
     partTypePicker_->UpdateText();
     UpdateCommands();
 }

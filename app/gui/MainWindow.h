@@ -38,6 +38,7 @@ class TOTStateClient;
 class TObsoletePartExplorer;
 class TQORPropertyEdit;
 class TQuoteWorkspace;
+class TSpecMasterServer;
 class TVelmarGroupBox;
 class TVelmarImageList;
 class TVelmarListView;
@@ -54,13 +55,9 @@ struct TMainWindowHooks {
     // Run each time the window is activated (reminders of the online services).
     std::function<void(QWidget* window)> Activated;
 
-    // The specification window: made once with the main window, hidden.
-    struct Specification {
-        std::function<QWidget*(TfrmOrtello& window)> Create;
-        // The part shown (null: none); answers whether it has a specification or picture.
-        std::function<bool(const TLOMEntry* entry)> SelectPart;
-        std::function<void()> RefreshPart;
-    } Spec;
+    // The specification window: made once with the main window, hidden, as a
+    // window of its own parented to it; it follows the window's specification server.
+    std::function<QWidget*(TfrmOrtello& window)> CreateSpecificationWindow;
 
     // The tools menu: filled from the configured external tools.
     std::function<void(TfrmOrtello& window, QMenu* menu)> FillToolsMenu;
@@ -97,6 +94,10 @@ public:
     TLOMExplorer* Explorer() const { return explorer_; }
     TVelmarListView* SearchResults() const { return results_; }
     QLineEdit* PartNumberEdit() const { return partEdit_; }
+    // Builds the pages of the part selected here for the specification window.
+    TSpecMasterServer* SpecServer() const { return specServer_.get(); }
+    // A specification in the masters or a picture for the part.
+    bool HasSpecification(const TLOMEntry& entry) const;
     QWidget* ContactBox() const;
     QAction* Command(const QString& objectName) const;
     QMenu* MenuNamed(const QString& objectName) const;
@@ -161,7 +162,7 @@ private:
     void PartRefChanged();
     void RunSearch(bool replace);
     void ShowResult(TLOMEntry* entry);
-    void SpecificationSelect(const TLOMEntry* entry);
+    void SpecificationSelect(TLOMEntry* entry);
     void ShowObsoleteParts();
     void SetReportFormat(int format);
     void OpenQuote();
@@ -177,6 +178,7 @@ private:
     TDataModule1& dm_;
     std::unique_ptr<TQuoteWorkspace> ws_;
     std::unique_ptr<TOTStateClient> stateClient_;
+    std::unique_ptr<TSpecMasterServer> specServer_;
     std::unique_ptr<TVelmarImageList> images_;
     TObsoletePartExplorer* obsolete_ = nullptr;
 

@@ -24,6 +24,7 @@
 #include "catalog/QuoteModel.h"
 #include "library/SectionIniFile.h"
 #include "tests/TestHome.h"
+#include "specpages/SpecMasterServer.h"
 #include "ui/gui/CatalogViews.h"
 #include "ui/gui/UiGuiRegistration.h"
 #include "workspace/MultiQuoteController.h"
@@ -235,6 +236,27 @@ TEST(MainWindow, QuotationRoundTripAcrossTwoStarts) {
     ASSERT_EQ(h.C().QuoteCount(), 1);
     EXPECT_EQ(h.C().Active()->FileName(), file);
     EXPECT_EQ(h.Lines(), (QStringList{"D1@Site A x1", "D2@Site A x1"}));
+}
+
+TEST(MainWindow, TheSpecificationServerFollowsTheSelectedPartBothWays) {
+    WindowHome h;
+    h.Start();
+    h.w->PartNumberEdit()->setText("D2");
+    TVelmarListView* list = h.w->Explorer()->ListView();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_NE(h.w->SpecServer()->CurrentPart(), nullptr);
+    EXPECT_EQ(h.w->SpecServer()->CurrentPart()->PartNo(), "D2");
+    // Without a specification window there is nothing to show.
+    EXPECT_FALSE(h.w->Command("btnShowSpecification")->isEnabled());
+
+    // A part chosen in the specification window moves the explorer to it.
+    h.w->SelectView(TfrmOrtello::vQuotation);
+    h.w->SpecServer()->OnRemotePartSelect(nullptr, "C1");
+    EXPECT_EQ(h.w->View(), TfrmOrtello::vParts);
+    EXPECT_EQ(h.w->PartNumberEdit()->text(), "C1");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->Entry(0)->PartNo(), "C1");
 }
 
 TEST(MainWindow, ContactBoxWritesThroughTheWorkspaceAndEnterMovesOn) {
