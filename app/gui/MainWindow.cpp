@@ -1350,6 +1350,8 @@ void TfrmOrtello::UpdateCommands() {
     auto& report = MainWindowHooks().Report;
     const bool busy = report.Busy && report.Busy();
     Command("mnuExport")->setEnabled(view == vPreview && report.Export && !busy);
+    for (const char* format : {"mnuVelmarFormat", "mnuCustomerFormat"})
+        Command(format)->setEnabled(bool(report.Regenerate));
     Command("mnuPrint")->setEnabled(report.Print && report.PageCount && report.PageCount() > 0);
     MenuNamed("mnuImport")->setEnabled(view == vQuotation);
     c.ImportContacts->setEnabled(view == vQuotation);
