@@ -48,6 +48,23 @@ void SetEntryCopyDesignValues(TEntryCopyController& c) {
     c.SetDelimeter('\t');
 }
 
+void SetTermsDesignValues(TOrtelloTerms& terms, TOrtelloTermsGroups& groups) {
+    terms.SetFileName("tac.dat");
+    terms.SetPath("bin\\");
+    terms.SetDataPath(rpDefaultPath);
+    terms.SetAutoLoad(false);
+    terms.SetRequired(false);
+    terms.SetAutoSave(true);
+    terms.SetGroups(&groups);
+    groups.SetFileName("groups.dat");
+    groups.SetPath("bin\\");
+    groups.SetDataPath(rpDefaultPath);
+    groups.SetAutoLoad(false);
+    groups.SetRequired(false);
+    groups.SetAutoSave(true);
+    groups.SetTerms(&terms);
+}
+
 TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     SetName("DataModule1");
     gInstance = this;
@@ -94,6 +111,15 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     EntryCopyController1->SetName("EntryCopyController1");
     EntryCopyController1->SetLoading(true);
     SetEntryCopyDesignValues(*EntryCopyController1);
+
+    // The terms load after the obsolete parts and availability codes.
+    OrtelloTerms1 = new TOrtelloTerms(this);
+    OrtelloTerms1->SetName("OrtelloTerms1");
+    OrtelloTerms1->SetLoading(true);
+    OrtelloTermsGroups1 = new TOrtelloTermsGroups(this);
+    OrtelloTermsGroups1->SetName("OrtelloTermsGroups1");
+    OrtelloTermsGroups1->SetLoading(true);
+    SetTermsDesignValues(*OrtelloTerms1, *OrtelloTermsGroups1);
 
     QORListController1 = new TQORListController(this);
     QORListController1->SetName("QORListController1");

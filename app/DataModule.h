@@ -10,6 +10,7 @@
 #include "library/Controls.h"
 #include "library/StateBroadcast.h"
 #include "library/ListComponents.h"
+#include "salesdata/TermsAndConditions.h"
 
 namespace ortello {
 
@@ -25,6 +26,8 @@ public:
     TLOMNodeData* DAVNodeData1 = nullptr;
     TOTStateController* OTStateController1 = nullptr;
     TEntryCopyController* EntryCopyController1 = nullptr;
+    TOrtelloTerms* OrtelloTerms1 = nullptr;
+    TOrtelloTermsGroups* OrtelloTermsGroups1 = nullptr;
     TQORListController* QORListController1 = nullptr;
 
     // One line per failed load, in load order.
@@ -43,6 +46,8 @@ private:
 
 // The entry copy controller's values on the data module.
 void SetEntryCopyDesignValues(TEntryCopyController& controller);
+// The terms components' values on the data module.
+void SetTermsDesignValues(TOrtelloTerms& terms, TOrtelloTermsGroups& groups);
 // The schedule in force as the main window's settings keep it: value "Discount" of
 // section "Setup" in iniPath (by default the program folder + "data/Ortello.INI").
 // An empty or missing value means the first loaded schedule, if any. The result is

@@ -11,6 +11,7 @@
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
 #include "platform/SettingsStore.h"
+#include "salesdata/TermsAndConditions.h"
 
 namespace ortello {
 
@@ -30,6 +31,7 @@ void RegisterAllClasses() {
     RegisterLibraryEditors();
     RegisterCatalogEditors();
     RegisterQuoteEditors();
+    RegisterSalesDataClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {
