@@ -139,11 +139,19 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
 
 TDataModule1::~TDataModule1() {
     if (gInstance == this) gInstance = nullptr;
+    QuoteReports.reset();
     DestroyComponents();
 }
 
 void TDataModule1::DataModuleCreate() {
     QORListController1->LoadLists();
+    if (const TClassInfo* reports = FindClass("TdmOrtelloQuoteReports")) {
+        std::unique_ptr<TObject> module = reports->Create();
+        if (auto* c = dynamic_cast<TComponent*>(module.get())) {
+            module.release();
+            QuoteReports.reset(c);
+        }
+    }
 }
 
 void RestoreDiscountSchedule(TLOMNodeData& catalog, const std::string& iniPath) {

@@ -29,6 +29,8 @@ public:
     TOrtelloTerms* OrtelloTerms1 = nullptr;
     TOrtelloTermsGroups* OrtelloTermsGroups1 = nullptr;
     TQORListController* QORListController1 = nullptr;
+    // The quote report module, when its class is registered.
+    std::unique_ptr<TComponent> QuoteReports;
 
     // One line per failed load, in load order.
     const TStringList& LoadErrors() const { return QORListController1->LoadErrors(); }

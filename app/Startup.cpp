@@ -11,6 +11,7 @@
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
 #include "platform/SettingsStore.h"
+#include "reports/QuoteReports.h"
 #include "salesdata/TermsAndConditions.h"
 
 namespace ortello {
@@ -32,6 +33,7 @@ void RegisterAllClasses() {
     RegisterCatalogEditors();
     RegisterQuoteEditors();
     RegisterSalesDataClasses();
+    RegisterReportClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {
