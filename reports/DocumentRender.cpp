@@ -120,7 +120,7 @@ void RtfText(std::string& s, std::string_view text) {
             utf8::Append(one, cp);
             const std::string b = Utf8ToCp1252(one);
             char buf[16];
-            if (b.size() == 1 && b != "?")
+            if (b.size() == 1 && b != "?" && Cp1252ToUtf8(b) == one)
                 std::snprintf(buf, sizeof buf, "\\'%02x", static_cast<unsigned char>(b[0]));
             else
                 std::snprintf(buf, sizeof buf, "\\u%d?", static_cast<int>(static_cast<int16_t>(cp > 0xFFFF ? 0xFFFD : cp)));
@@ -143,8 +143,11 @@ std::string RenderRtf(const TPageModel& model) {
     std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     std::vector<std::string> fontNames(fonts.size());
     for (const auto& [name, index] : fonts) fontNames[static_cast<size_t>(index)] = name;
-    for (size_t i = 0; i < fontNames.size(); ++i)
-        s += "{\\f" + std::to_string(i) + "\\fswiss\\fcharset0 " + fontNames[i] + ";}";
+    for (size_t i = 0; i < fontNames.size(); ++i) {
+        s += "{\\f" + std::to_string(i) + "\\fswiss\\fcharset0 ";
+        RtfText(s, fontNames[i]);
+        s += ";}";
+    }
     s += "}\r\n{\\colortbl ;";
     std::vector<uint32_t> colorList(colors.size());
     for (const auto& [c, index] : colors) colorList[static_cast<size_t>(index - 1)] = c;

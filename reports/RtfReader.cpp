@@ -29,12 +29,35 @@ std::string TStyledText::PlainText() const {
     return s;
 }
 
+namespace {
+
+// Text as a paragraph holds it: UTF-8 (a byte that starts no valid sequence is
+// read as Windows-1252), no control characters but the tab.
+std::string CleanLine(std::string_view line) {
+    std::string out;
+    size_t i = 0;
+    while (i < line.size()) {
+        const size_t start = i;
+        char32_t cp = utf8::Next(line, i);
+        if (cp == 0xFFFD && line.substr(start, 3) != "\xEF\xBF\xBD") {
+            i = start + 1;
+            const std::string u = Cp1252ToUtf8(line.substr(start, 1));
+            size_t k = 0;
+            cp = utf8::Next(u, k);
+        }
+        if (cp >= 0x20 || cp == U'\t') utf8::Append(out, cp);
+    }
+    return out;
+}
+
+}  // namespace
+
 TStyledText PlainStyledText(std::string_view text, const TCharFormat& format) {
     TStyledText t;
     for (std::string_view line : SplitLines(text)) {
         TStyledParagraph p;
         p.MarkFormat = format;
-        p.Append(line, format);
+        p.Append(CleanLine(line), format);
         t.Paragraphs.push_back(std::move(p));
     }
     return t;
@@ -253,6 +276,11 @@ private:
             st_.Dest = TDest::dSkip;
             return;
         }
+        if (w == "u") {  // in text and in font names alike
+            EmitUnicode(param);
+            pendingSkip_ = st_.UcSkip;
+            return;
+        }
         if (st_.Dest == TDest::dFontTable) {
             if (w == "f") {
                 FinishFont();
@@ -278,9 +306,6 @@ private:
             Emit(U'\n');
         } else if (w == "tab" || w == "cell") {
             Emit(U'\t');
-        } else if (w == "u") {
-            EmitUnicode(param);
-            pendingSkip_ = st_.UcSkip;
         } else if (w == "uc") {
             st_.UcSkip = std::clamp(param, 0, 10);
         } else if (w == "emdash") {
@@ -373,8 +398,8 @@ private:
             case TDest::dFontTable:
                 if (cp == U';')
                     FinishFont();
-                else
-                    utf8::Append(fontName_, cp);
+                else if (cp >= 0x20 && cp != U'{' && cp != U'}' && cp != U'\\')
+                    utf8::Append(fontName_, cp);  // names keep to what a font table can write back
                 return;
             case TDest::dColorTable:
                 if (cp == U';') {

@@ -25,8 +25,11 @@ public:
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;
         std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-        for (size_t i = 0; i < fonts_.size(); ++i)
-            head += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 " + CleanFontName(fonts_[i]) + ";}";
+        for (size_t i = 0; i < fonts_.size(); ++i) {
+            head += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
+            Text(head, CleanFontName(fonts_[i]));
+            head += ";}";
+        }
         head += "}";
         lines.push_back(head);
         if (colors_.size() > 1) {
@@ -121,7 +124,8 @@ private:
                 std::string one;
                 utf8::Append(one, cp);
                 const std::string b = Utf8ToCp1252(one);
-                if (b.size() == 1 && b != "?") {
+                // Only a byte that reads back as this very character.
+                if (b.size() == 1 && b != "?" && Cp1252ToUtf8(b) == one) {
                     char hex[8];
                     std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b[0]));
                     s += hex;

@@ -24,7 +24,7 @@ inline void Append(std::string& out, char32_t cp) {
     }
 }
 
-// The code point at s[i], advancing i; a malformed byte reads as U+FFFD.
+// The code point at s[i], advancing i; a malformed sequence reads as U+FFFD.
 inline char32_t Next(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i++]);
     if (c < 0x80) return c;
@@ -46,7 +46,10 @@ inline char32_t Next(std::string_view s, size_t& i) {
         if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
         cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     }
-    return cp > 0x10FFFF ? 0xFFFD : cp;
+    // Overlong forms and surrogates are no characters.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0xFFFD;
+    return cp;
 }
 
 }  // namespace ortello::utf8

@@ -22,11 +22,11 @@
 #include "app/gui/AboutDialog.h"
 #include "catalog/CatalogEditors.h"
 #include "catalog/Discounts.h"
+#include "catalog/QuoteModel.h"
 #include "library/StateBroadcast.h"
 #include "platform/SettingsStore.h"
 #include "reports/QuoteReports.h"
 #include "reports/gui/PreviewWindow.h"
-#include "catalog/QuoteModel.h"
 
 namespace ortello {
 

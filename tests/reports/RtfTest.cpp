@@ -151,3 +151,22 @@ TEST(Rtf, WriterOutputReadsBackToTheSameModel) {
     EXPECT_GT(list.Count(), static_cast<int>(t.Paragraphs.size()));
     EXPECT_EQ(ReadRtfLines(list), t);
 }
+
+TEST(Rtf, WhateverIsReadIsWrittenBackTheSame) {
+    // Inputs that once came back different through the writer.
+    const std::string inputs[] = {
+        std::string("{\\rt\xe6" "1 not rtf\x1d\x1d text\x01 \xff end", 26),  // plain text with controls and stray bytes
+        "{\\rtf1 \xed\xad\xad surrogate in UTF-8 \xc0\x80 overlong\\par}",
+        "{\\rtf1 \xc2\x8c a C1 control\\par}",
+        "{\\rtf1{\\fonttbl{\\f0 Caf\\'e9 Sans;}{\\f1 \\u1071?zyk;}}\\f1 text\\f0  more\\par}",
+        "{\\rtf1{\\fonttbl{\\f0 Br\\{ace\\};}}\\f0 x\\par}",
+    };
+    for (const std::string& in : inputs) {
+        const TStyledText t = ReadRtf(in);
+        const std::string out = WriteRtf(t);
+        EXPECT_EQ(ReadRtf(out), t) << in << "\n" << out;
+        for (unsigned char c : out) ASSERT_LT(c, 0x80u) << out;
+    }
+    EXPECT_EQ(ReadRtf(inputs[3]).Paragraphs[0].Runs[0].Format.FontName, "\u042fzyk");
+    EXPECT_EQ(ReadRtf(inputs[3]).Paragraphs[0].Runs[1].Format.FontName, "Caf\u00e9 Sans");
+}
