@@ -93,6 +93,35 @@ void TOrtelloTAndCList::Notify(TQorPersistent* item, TListNotification action) {
     if (owner_) owner_->ListChanged(item, action);
 }
 
+namespace {
+// The stored list data carries an ownership flag; a file that says "not owned"
+// would leave every item it creates without an owner.
+void ReadOwnedItems(TQorPersistList& list, TStream& stream, const std::function<void(TStream&)>& read) {
+    const bool owns = list.OwnsObjects();
+    try {
+        read(stream);
+    } catch (...) {
+        list.SetOwnsObjects(owns);
+        throw;
+    }
+    list.SetOwnsObjects(owns);
+}
+
+// Items of another class would be taken for clauses or groups.
+std::unique_ptr<TQorPersistent> CreateItemOf(TQORObjectList& list, std::string_view id, const TClassInfo& itemClass) {
+    if (!itemClass.InheritsFrom(*list.ItemClass())) throw EInvalidCast(kInvalidCast);
+    return list.TQORObjectList::CreateItem(id, itemClass);
+}
+}  // namespace
+
+std::unique_ptr<TQorPersistent> TOrtelloTAndCList::CreateItem(std::string_view id, const TClassInfo& itemClass) {
+    return CreateItemOf(*this, id, itemClass);
+}
+
+void TOrtelloTAndCList::ReadData(TStream& stream) {
+    ReadOwnedItems(*this, stream, [this](TStream& s) { TQORObjectList::ReadData(s); });
+}
+
 // ---------------------------------------------------------------- groups
 
 TOrtelloTermsGroup::TOrtelloTermsGroup() : terms_(std::make_unique<TStringList>()) {}
@@ -137,6 +166,14 @@ TOrtelloTermsGroup* TOrtelloTermsGroupsList::AddNew() {
 void TOrtelloTermsGroupsList::DeleteByName(std::string_view name) {
     const int i = IndexOfName(name);
     if (i >= 0) Delete(i);
+}
+
+std::unique_ptr<TQorPersistent> TOrtelloTermsGroupsList::CreateItem(std::string_view id, const TClassInfo& itemClass) {
+    return CreateItemOf(*this, id, itemClass);
+}
+
+void TOrtelloTermsGroupsList::ReadData(TStream& stream) {
+    ReadOwnedItems(*this, stream, [this](TStream& s) { TQORObjectList::ReadData(s); });
 }
 
 void TOrtelloTermsGroupsList::Notify(TQorPersistent* item, TListNotification action) {

@@ -73,8 +73,12 @@ public:
     void DetachOwner() { owner_ = nullptr; }
 
     const TClassInfo* ItemClass() const override { return &TOrtelloTAndC::StaticClass(); }
+    // A file naming any other class for an item fails to load.
+    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
     void GetSignature(TSignature& signature) const override { signature = kTermsSignature; }
     void Notify(TQorPersistent* item, TListNotification action) override;
+    // Items read from a file belong to the list whatever ownership the file claims.
+    void ReadData(TStream& stream) override;
 
 private:
     TOrtelloTerms* owner_;
@@ -115,8 +119,11 @@ public:
     TNotifyEvent OnListChange;
 
     const TClassInfo* ItemClass() const override { return &TOrtelloTermsGroup::StaticClass(); }
+    // A file naming any other class for an item fails to load.
+    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
     void GetSignature(TSignature& signature) const override { signature = kTermsGroupsSignature; }
     void Notify(TQorPersistent* item, TListNotification action) override;
+    void ReadData(TStream& stream) override;
 };
 
 // Loading and saving shared by both components: the typed object file at the

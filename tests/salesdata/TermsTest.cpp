@@ -196,6 +196,17 @@ TEST(Terms, LoadingIsSilentAndADamagedFileIsNotOverwritten) {
         EXPECT_EQ(ReadFileBytes(home.Path("bin/tac.dat")), c.bytes) << c.name;
     }
     {
+        // Groups stored under the clause library's signature are no clauses.
+        Terms g;
+        g.groups->GroupsList()->AddNew()->SetName("Standard");
+        g.groups->Save();
+        home.Write("bin/tac.dat", "TACU\xAA" "CAT" + ReadFileBytes(home.Path("bin/groups.dat")).substr(8));
+        Terms u;
+        u.terms->Load();
+        EXPECT_FALSE(u.terms->LoadedCleanly());
+        EXPECT_EQ(u.terms->TermsList()->Count(), 0);
+    }
+    {
         home.Write("bin/tac.dat", damaged);
         Terms u(true);
         u.terms->Load();
