@@ -129,6 +129,8 @@ private:
     // ---------------------------------------------------------------- items
 
     TTextItem& Text(double x, double top, std::string text, const TFontSpec& font, TTextAlign align = TTextAlign::taLeft) {
+        // Control characters from data files would print as missing-glyph boxes.
+        text = Printable(std::move(text));
         TTextItem item;
         item.W = m_.TextWidth(font, text);
         item.X = kReportMargin + x;
@@ -141,23 +143,29 @@ private:
         page_->Items.push_back(std::move(item));
         return std::get<TTextItem>(page_->Items.back());
     }
+    // Line ends are kept where a memo wraps its text.
+    static std::string Printable(std::string text, bool keepLineEnds = false) {
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 && !(keepLineEnds && (c == '\r' || c == '\n'))) c = ' ';
+        return text;
+    }
     void Left(double x, double top, std::string text, const TFontSpec& font) {
         if (!text.empty()) Text(x, top, std::move(text), font);
     }
     // Right-aligned: the text ends at right.
     void Right(double right, double top, std::string text, const TFontSpec& font) {
         if (text.empty()) return;
-        const double w = m_.TextWidth(font, text);
+        const double w = m_.TextWidth(font, Printable(text));
         Text(right - w, top, std::move(text), font, TTextAlign::taRight);
     }
     void Centered(double left, double right, double top, std::string text, const TFontSpec& font) {
         if (text.empty()) return;
-        const double w = m_.TextWidth(font, text);
+        const double w = m_.TextWidth(font, Printable(text));
         Text(left + (right - left - w) / 2, top, std::move(text), font, TTextAlign::taCenter);
     }
     // A field box that is not auto-sized shows what fits.
     void Clipped(double left, double right, double top, const std::string& text, const TFontSpec& font) {
-        Left(left, top, Fit(text, font, right - left), font);
+        Left(left, top, Fit(Printable(text), font, right - left), font);
     }
     std::string Fit(const std::string& text, const TFontSpec& font, double width) {
         if (m_.TextWidth(font, text) <= width) return text;
@@ -182,7 +190,7 @@ private:
     void Memo(double left, double top, double width, double maxHeight, const std::string& text, const TFontSpec& font) {
         const double lh = m_.LineHeight(font);
         double y = top;
-        for (std::string& line : WrapText(text, font, width, m_)) {
+        for (std::string& line : WrapText(Printable(text, true), font, width, m_)) {
             if (y + lh > top + maxHeight + 1e-6) break;
             Left(left, y, std::move(line), font);
             y += lh;
@@ -342,7 +350,7 @@ private:
     TDetail Measure(const TReportLine& l) {
         const TFontSpec f = Arial(8);
         TDetail d;
-        d.Desc = WrapText(l.Desc, f, plan_.DescWidth, m_);
+        d.Desc = WrapText(Printable(l.Desc, true), f, plan_.DescWidth, m_);
         const double lh = m_.LineHeight(f);
         d.Height = std::max<double>(1, static_cast<double>(d.Desc.size())) * lh + plan_.DetailSpace;
         return d;

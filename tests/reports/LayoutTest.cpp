@@ -146,6 +146,7 @@ TEST(QuoteLayout, VelmarHeaderStandsWhereTheFormatPutsIt) {
 
 TEST(QuoteLayout, CustomerHeaderAndLines) {
     TQuoteReportData d = Quote(2);
+    d.Lines[1].Desc = "Tab\there\x01end";  // control characters print as blanks
     const TPageModel m = LayOutQuoteReport(d, TQuoteReportFormat::qfCustomer);
     ASSERT_EQ(m.Pages.size(), 1u);
     const TReportPage& p = m.Pages[0];
@@ -175,6 +176,7 @@ TEST(QuoteLayout, CustomerHeaderAndLines) {
     const TTextItem* desc = Find(p, "Part number 0");
     EXPECT_NEAR(desc->X, M + 54.0, kTol);
     EXPECT_NEAR(desc->Y, part->Y, kTol);
+    EXPECT_NE(Find(p, "Tab here end"), nullptr);
     const TTextItem* ext = Find(p, "$50.00");  // the second line, quantity 2
     ASSERT_NE(ext, nullptr);
     EXPECT_NEAR(ext->X + ext->W, M + 199.0, kTol);
