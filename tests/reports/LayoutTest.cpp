@@ -146,7 +146,7 @@ TEST(QuoteLayout, VelmarHeaderStandsWhereTheFormatPutsIt) {
 
 TEST(QuoteLayout, CustomerHeaderAndLines) {
     TQuoteReportData d = Quote(2);
-    d.Lines[1].Desc = "Tab\there\x01end";  // control characters print as blanks
+    d.Lines[1].Desc = "Tab\there\x01" "end";  // control characters print as blanks
     const TPageModel m = LayOutQuoteReport(d, TQuoteReportFormat::qfCustomer);
     ASSERT_EQ(m.Pages.size(), 1u);
     const TReportPage& p = m.Pages[0];
