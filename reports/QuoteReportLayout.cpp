@@ -67,8 +67,9 @@ struct TFormatPlan {
     // Column heads.
     double HeadTop, HeadRule1, HeadRule2;
     TFontSpec HeadFont;
-    // Detail band.
-    double QtyLeft, QtyRight, PartLeft, PartRight, DescLeft, DescWidth, PriceLeft, PriceRight, ExtLeft, ExtRight;
+    // Detail band: the quantity centred between its edges, the part number cut
+    // at its right edge, the description's memo, the money ending at the right edges.
+    double QtyLeft, QtyRight, PartLeft, PartRight, DescLeft, DescWidth, PriceRight, ExtRight;
     double DetailSpace;
     double GroupRight;  // where the group name is cut off
     // Group footer rule.
@@ -79,7 +80,7 @@ struct TFormatPlan {
 const TFormatPlan kVelmarPlan = {
     true, 54.6, 44.5,
     50.8, 49.7, 54.0, Arial(7),
-    0, 13.5, 17.7, 49.5, 50.0, 93.9, 147.6, 168.8, 174.9, 197.4,
+    0, 13.5, 17.7, 49.5, 50.0, 93.9, 168.8, 197.4,
     2.0, kWidth,
     162.7, 202.9, 1.2,
     21.0,
@@ -88,7 +89,7 @@ const TFormatPlan kVelmarPlan = {
 const TFormatPlan kCustomerPlan = {
     false, 41.3, 5.6,
     37.6, 36.5, 40.7, Arial(8, true),
-    0.8, 14.3, 23.8, 53.5, 54.0, 90.0, 150.0, 173.6, 176.0, 199.0,
+    0.8, 14.3, 23.8, 53.5, 54.0, 90.0, 173.6, 199.0,
     1.3, 7.4 + 36.8,
     160.6, 200.8, 1.5,
     8.2,
@@ -402,8 +403,7 @@ private:
         const double lh = m_.LineHeight(f);
         if (d.Height > BodyBottom() - y_ && PageHasBody()) NewPage();
         Space(0);
-        const double qtyTop = 0;
-        Centered(plan_.QtyLeft, plan_.QtyRight, qtyTop, std::to_string(l.Quantity), f);
+        Centered(plan_.QtyLeft, plan_.QtyRight, 0, std::to_string(l.Quantity), f);
         Clipped(plan_.PartLeft, plan_.PartRight, 0, l.PartNumber, f);
         Right(plan_.PriceRight, 0, Money(l.Price), f);
         Right(plan_.ExtRight, 0, Money(l.Extended), f);
