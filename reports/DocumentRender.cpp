@@ -6,6 +6,7 @@
 
 #include "library/SysUtils.h"
 #include "reports/ReportExport.h"
+#include "reports/StyledText.h"
 #include "reports/Utf8.h"
 
 namespace ortello {
@@ -104,31 +105,6 @@ namespace {
 
 int Twips(double mm) { return static_cast<int>(std::lround(mm * 1440.0 / 25.4)); }
 
-void RtfText(std::string& s, std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const char32_t cp = utf8::Next(text, i);
-        if (cp == U'\\' || cp == U'{' || cp == U'}') {
-            s += '\\';
-            s += char(cp);
-        } else if (cp < 0x20) {
-            continue;
-        } else if (cp < 0x80) {
-            s += char(cp);
-        } else {
-            std::string one;
-            utf8::Append(one, cp);
-            const std::string b = Utf8ToCp1252(one);
-            char buf[16];
-            if (b.size() == 1 && b != "?" && Cp1252ToUtf8(b) == one)
-                std::snprintf(buf, sizeof buf, "\\'%02x", static_cast<unsigned char>(b[0]));
-            else
-                std::snprintf(buf, sizeof buf, "\\u%d?", static_cast<int>(static_cast<int16_t>(cp > 0xFFFF ? 0xFFFD : cp)));
-            s += buf;
-        }
-    }
-}
-
 }  // namespace
 
 std::string RenderRtf(const TPageModel& model) {
@@ -145,7 +121,7 @@ std::string RenderRtf(const TPageModel& model) {
     for (const auto& [name, index] : fonts) fontNames[static_cast<size_t>(index)] = name;
     for (size_t i = 0; i < fontNames.size(); ++i) {
         s += "{\\f" + std::to_string(i) + "\\fswiss\\fcharset0 ";
-        RtfText(s, fontNames[i]);
+        AppendRtfText(s, fontNames[i]);
         s += ";}";
     }
     s += "}\r\n{\\colortbl ;";
@@ -155,7 +131,7 @@ std::string RenderRtf(const TPageModel& model) {
         s += "\\red" + std::to_string(c >> 16 & 0xFF) + "\\green" + std::to_string(c >> 8 & 0xFF) + "\\blue" +
              std::to_string(c & 0xFF) + ";";
     s += "}\r\n{\\info{\\title ";
-    RtfText(s, model.Title.empty() ? "Quotation" : model.Title);
+    AppendRtfText(s, model.Title.empty() ? "Quotation" : model.Title);
     s += "}}\r\n";
     s += "\\paperw" + std::to_string(Twips(model.PageWidth)) + "\\paperh" + std::to_string(Twips(model.PageHeight)) +
          "\\margl" + std::to_string(Twips(model.Margins.Left)) + "\\margr" + std::to_string(Twips(model.Margins.Right)) +
@@ -177,7 +153,7 @@ std::string RenderRtf(const TPageModel& model) {
                 if (t->Strike) s += "\\strike";
                 if (t->Color) s += "\\cf" + std::to_string(colors[t->Color]);
                 s += " ";
-                RtfText(s, t->Text);
+                AppendRtfText(s, t->Text);
                 s += "\\par}\r\n";
             } else if (const auto* r = std::get_if<TRuleItem>(&item)) {
                 const double halfWidth = r->Width * kMmPerPoint / 2;

@@ -12,6 +12,49 @@ namespace ortello {
 
 namespace {
 
+void AppendUnicode(std::string& s, char32_t unit) {
+    s += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "?";
+}
+
+}  // namespace
+
+void AppendRtfText(std::string& s, std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const char32_t cp = utf8::Next(text, i);
+        if (cp == U'\\' || cp == U'{' || cp == U'}') {
+            s += '\\';
+            s += char(cp);
+        } else if (cp == U'\t') {
+            s += "\\tab ";
+        } else if (cp == U'\n') {
+            s += "\\line ";
+        } else if (cp < 0x20) {
+            continue;
+        } else if (cp < 0x80) {
+            s += char(cp);
+        } else {
+            std::string one;
+            utf8::Append(one, cp);
+            const std::string b = Utf8ToCp1252(one);
+            // Only a byte that reads back as this very character.
+            if (b.size() == 1 && b != "?" && Cp1252ToUtf8(b) == one) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b[0]));
+                s += hex;
+            } else if (cp > 0xFFFF) {
+                const char32_t v = cp - 0x10000;
+                AppendUnicode(s, 0xD800 + (v >> 10));
+                AppendUnicode(s, 0xDC00 + (v & 0x3FF));
+            } else {
+                AppendUnicode(s, cp);
+            }
+        }
+    }
+}
+
+namespace {
+
 class TRtfWriter {
 public:
     explicit TRtfWriter(const TStyledText& text) : text_(text) {
@@ -27,7 +70,7 @@ public:
         std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
         for (size_t i = 0; i < fonts_.size(); ++i) {
             head += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
-            Text(head, CleanFontName(fonts_[i]));
+            AppendRtfText(head, CleanFontName(fonts_[i]));
             head += ";}";
         }
         head += "}";
@@ -98,50 +141,11 @@ private:
         const TCharFormat* last = nullptr;
         for (const TStyledRun& r : p.Runs) {
             s += Format(r.Format);
-            Text(s, r.Text);
+            AppendRtfText(s, r.Text);
             last = &r.Format;
         }
         if (!last || !(*last == p.MarkFormat)) s += Format(p.MarkFormat);
         return s + "\\par";
-    }
-
-    static void Text(std::string& s, std::string_view text) {
-        size_t i = 0;
-        while (i < text.size()) {
-            const char32_t cp = utf8::Next(text, i);
-            if (cp == U'\\' || cp == U'{' || cp == U'}') {
-                s += '\\';
-                s += char(cp);
-            } else if (cp == U'\t') {
-                s += "\\tab ";
-            } else if (cp == U'\n') {
-                s += "\\line ";
-            } else if (cp < 0x20) {
-                continue;
-            } else if (cp < 0x80) {
-                s += char(cp);
-            } else {
-                std::string one;
-                utf8::Append(one, cp);
-                const std::string b = Utf8ToCp1252(one);
-                // Only a byte that reads back as this very character.
-                if (b.size() == 1 && b != "?" && Cp1252ToUtf8(b) == one) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b[0]));
-                    s += hex;
-                } else if (cp > 0xFFFF) {
-                    const char32_t v = cp - 0x10000;
-                    Unicode(s, 0xD800 + (v >> 10));
-                    Unicode(s, 0xDC00 + (v & 0x3FF));
-                } else {
-                    Unicode(s, cp);
-                }
-            }
-        }
-    }
-
-    static void Unicode(std::string& s, char32_t unit) {
-        s += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "?";
     }
 
     const TStyledText& text_;

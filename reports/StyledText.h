@@ -74,6 +74,10 @@ std::string WriteRtf(const TStyledText& text);
 // The same, split into the lines a clause's Text list holds.
 std::vector<std::string> WriteRtfLines(const TStyledText& text);
 
+// Appends UTF-8 text as RTF text: braces and backslashes escaped, tabs and line
+// breaks as control words, other characters as Windows-1252 or Unicode escapes.
+void AppendRtfText(std::string& out, std::string_view text);
+
 // A styled text of plain lines, one paragraph each, in one format.
 TStyledText PlainStyledText(std::string_view text, const TCharFormat& format = {});
 

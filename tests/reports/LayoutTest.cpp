@@ -279,9 +279,11 @@ TEST(QuoteLayout, PagesAreNumberedAndContinued) {
         EXPECT_NE(Find(p, "Quotation"), nullptr);
         EXPECT_NE(Find(p, of), nullptr);
         EXPECT_NE(Find(p, "Velmar Corporation"), nullptr);
-        for (const TPageItem& item : p.Items)
-            if (const auto* t = std::get_if<TTextItem>(&item); t && t->Text.rfind("P1", 0) == 0)
+        for (const TPageItem& item : p.Items) {
+            if (const auto* t = std::get_if<TTextItem>(&item); t && t->Text.rfind("P1", 0) == 0) {
                 EXPECT_LE(t->Y + t->H, 279.4 - M - 44.5 + kTol) << t->Text;
+            }
+        }
     }
 }
 
