@@ -1,6 +1,7 @@
 #include "app/DataModule.h"
 
 #include "library/SectionIniFile.h"
+#include "reports/QuoteReports.h"
 
 namespace ortello {
 
@@ -25,39 +26,24 @@ std::function<void(int, int)>& TDataModule1::StartupStatus() {
     return f;
 }
 
-void SetEntryCopyDesignValues(TEntryCopyController& c) {
-    static const char* const captions[] = {
-        "BegFreq=Beginning Frequency", "Description=Description", "EndingFreq=Ending Frequency",
-        "ExtendedPrice=Extended Price (%0s)", "Group=Group", "ListPrice=List Price (%0s)",
-        "PartNumber=Part Number", "Quantity=Quantity"};
-    static const char* const selected[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
-                                           "Group", "ListPrice", "PartNumber", "Quantity"};
-    static const char* const available[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
-                                            "Group", "ListPrice", "PartNo", "Quantity"};
-    TStringList list;
-    for (const char* s : captions) list.Add(s);
-    c.SetCaptions(&list);
-    list.Clear();
-    for (const char* s : selected) list.Add(s);
-    c.SetSelected(&list);
-    list.Clear();
-    for (const char* s : available) list.Add(s);
-    c.SetAvailable(&list);
-    c.SetPath("bin\\");
-    c.SetFileName("ortello.dat");
-    c.SetDelimeter('\t');
+template <class C>
+C* TDataModule1::New(const char* name) {
+    auto* c = new C(this);
+    c->SetName(name);
+    c->SetLoading(true);
+    return c;
 }
 
 void SetTermsDesignValues(TOrtelloTerms& terms, TOrtelloTermsGroups& groups) {
     terms.SetFileName("tac.dat");
-    terms.SetPath("bin\\");
+    terms.SetPath("bin/");
     terms.SetDataPath(rpDefaultPath);
     terms.SetAutoLoad(false);
     terms.SetRequired(false);
     terms.SetAutoSave(true);
     terms.SetGroups(&groups);
     groups.SetFileName("groups.dat");
-    groups.SetPath("bin\\");
+    groups.SetPath("bin/");
     groups.SetDataPath(rpDefaultPath);
     groups.SetAutoLoad(false);
     groups.SetRequired(false);
@@ -74,7 +60,7 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     CustomPartNumbers1->SetName("CustomPartNumbers1");
     CustomPartNumbers1->SetLoading(true);
     CustomPartNumbers1->SetFileName("CustomParts.ini");
-    CustomPartNumbers1->SetPath("bin\\");
+    CustomPartNumbers1->SetPath("bin/");
     CustomPartNumbers1->SetDataPath(rpDefaultPath);
     CustomPartNumbers1->SetAutoLoad(false);
     CustomPartNumbers1->SetRequired(false);
@@ -83,14 +69,14 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     DAVNodeData1->SetName("DAVNodeData1");
     DAVNodeData1->SetLoading(true);
     DAVNodeData1->SetFileName("M_dav.dat");
-    DAVNodeData1->SetPath("data\\");
+    DAVNodeData1->SetPath("data/");
     DAVNodeData1->SetDataPath(rpCommonFiles);
     DAVNodeData1->SetAutoLoad(false);
     DAVNodeData1->SetRequired(false);
     DAVNodeData1->SetSchedule("Default");
     DAVNodeData1->SetRootName("Products");
     DAVNodeData1->SetCustomParts(CustomPartNumbers1);
-    DAVNodeData1->SetCustomDiscountsPath("discounts\\");
+    DAVNodeData1->SetCustomDiscountsPath("discounts/");
     DAVNodeData1->SetMaxDiscount(99);
     DAVNodeData1->SetShowDiscountProgress(true);
     {
@@ -98,6 +84,44 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
         for (const std::string& f : DefaultDAVFields()) fields.Add(f);
         DAVNodeData1->SetDAVFields(&fields);
     }
+
+    DAVDataset1 = New<TLOMDataset>("DAVDataset1");
+    DAVDataset1->SetDelimiter(' ');
+    DAVDataset1->SetStringWidth(128);
+
+    SiteInfoDataSet1 = New<TSiteInfoDataSet>("SiteInfoDataSet1");
+    SiteInfoDataSet1->SetDataPath("bin\\");
+    SiteInfoDataSet1->SetFileName("SalesContact.dat");
+
+    QuoteDataSource = New<TDataSource>("QuoteDataSource");
+    ContactDataSource = New<TDataSource>("ContactDataSource");
+
+    QuoteDataset1 = New<TQuoteDataset>("QuoteDataset1");
+    SetQuoteDatasetDesignValues(*QuoteDataset1);
+    QuoteDataset1->SetDAVNodeData(DAVNodeData1);
+
+    ContactDataset = New<TAttachPropDataSet>("ContactDataset");
+    ContactDataset->AttachClass()->SetComponent(QuoteDataset1);
+    ContactDataset->AttachClass()->SetProp("QuoteList.ContactInfo");
+
+    SiteInfoDataSource = New<TDataSource>("SiteInfoDataSource");
+    ReportDataSource = New<TDataSource>("ReportDataSource");
+
+    ReportDataset = New<TQuoteDataset>("ReportDataset");
+    SetQuoteDatasetDesignValues(*ReportDataset);
+
+    ReportContactInfo = New<TAttachPropDataSet>("ReportContactInfo");
+    ReportContactInfo->AttachClass()->SetComponent(ReportDataset);
+    ReportContactInfo->AttachClass()->SetProp("QuoteList.ContactInfo");
+
+    QuoteDataSource->SetDataSet(QuoteDataset1);
+    ContactDataSource->SetDataSet(ContactDataset);
+    SiteInfoDataSource->SetDataSet(SiteInfoDataSet1);
+    ReportDataSource->SetDataSet(ReportDataset);
+    // Remembers which field of the grid's record changed last.
+    QuoteDataSource->OnDataChange = [this](TObject*, TField* field) {
+        if (field) QuoteDataSource->SetTag(field->FieldNo());
+    };
 
     OTStateController1 = new TOTStateController(this);
     OTStateController1->SetName("OTStateController1");
@@ -121,6 +145,11 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     OrtelloTermsGroups1->SetLoading(true);
     SetTermsDesignValues(*OrtelloTerms1, *OrtelloTermsGroups1);
 
+    TermsDataSource = New<TDataSource>("TermsDataSource");
+    ListDataSet1 = New<TListDataSet>("ListDataSet1");
+    // The clauses of the group being printed, for the report.
+    ListDataSet1->SetDataList(OrtelloTermsGroups1);
+
     QORListController1 = new TQORListController(this);
     QORListController1->SetName("QORListController1");
     QORListController1->SetLoading(true);
@@ -131,6 +160,8 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     QORListController1->OnStatus = [](int n, int c) {
         if (StartupStatus()) StartupStatus()(n, c);
     };
+
+    AttachPropDataSet1 = New<TAttachPropDataSet>("AttachPropDataSet1");
 
     for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
     TComponent::Loaded();
@@ -145,17 +176,35 @@ TDataModule1::~TDataModule1() {
 
 void TDataModule1::DataModuleCreate() {
     QORListController1->LoadLists();
-    if (const TClassInfo* reports = FindClass("TdmOrtelloQuoteReports")) {
-        std::unique_ptr<TObject> module = reports->Create();
-        if (auto* c = dynamic_cast<TComponent*>(module.get())) {
-            module.release();
-            QuoteReports.reset(c);
-        }
+    SiteInfoDataSet1->Open();
+    QuoteDataset1->Open();
+    TermsDataSource->SetDataSet(ListDataSet1);
+    CreateQuoteReports();
+}
+
+// The report module, found by its class name as the program registered it.
+void TDataModule1::CreateQuoteReports() {
+    const TClassInfo* reports = FindClass("TdmOrtelloQuoteReports");
+    if (!reports) return;
+    std::unique_ptr<TObject> module = reports->Create();
+    if (auto* c = dynamic_cast<TComponent*>(module.get())) {
+        module.release();
+        QuoteReports.reset(c);
     }
+    // The report reads the site record the site dialog edits.
+    if (auto* r = dynamic_cast<TdmOrtelloQuoteReports*>(QuoteReports.get()))
+        r->SiteInformationSource = [this]() -> const TVRIXSiteInformation* { return SiteInfoDataSet1->SiteInformation(); };
+}
+
+void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet) {
+    dataSet.SetDelimiter(',');
+    dataSet.SetStringWidth(200);
+    dataSet.SetMakeCopies(true);
+    dataSet.SetCheckAvailability(true);
 }
 
 void RestoreDiscountSchedule(TLOMNodeData& catalog, const std::string& iniPath) {
-    const std::string path = iniPath.empty() ? ProgramFolder() + "data/Ortello.INI" : iniPath;
+    const std::string path = iniPath.empty() ? DataFilePath(rpDefaultPath, "data", "Ortello.INI") : iniPath;
     std::string name;
     if (FileExists(path)) {
         try {

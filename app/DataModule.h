@@ -6,6 +6,7 @@
 
 #include "catalog/CatalogDatabase.h"
 #include "catalog/EntryCopy.h"
+#include "dataviews/Datasets.h"
 #include "library/Classes.h"
 #include "library/Controls.h"
 #include "library/StateBroadcast.h"
@@ -24,11 +25,25 @@ public:
 
     TCustomPartNumbers* CustomPartNumbers1 = nullptr;
     TLOMNodeData* DAVNodeData1 = nullptr;
+    TLOMDataset* DAVDataset1 = nullptr;
+    TSiteInfoDataSet* SiteInfoDataSet1 = nullptr;
+    TDataSource* QuoteDataSource = nullptr;
+    TDataSource* ContactDataSource = nullptr;
+    TQuoteDataset* QuoteDataset1 = nullptr;
+    TAttachPropDataSet* ContactDataset = nullptr;
+    TDataSource* SiteInfoDataSource = nullptr;
+    TDataSource* ReportDataSource = nullptr;
+    TQuoteDataset* ReportDataset = nullptr;
+    TAttachPropDataSet* ReportContactInfo = nullptr;
     TOTStateController* OTStateController1 = nullptr;
     TEntryCopyController* EntryCopyController1 = nullptr;
     TOrtelloTerms* OrtelloTerms1 = nullptr;
     TOrtelloTermsGroups* OrtelloTermsGroups1 = nullptr;
+    TDataSource* TermsDataSource = nullptr;
+    // The clauses of the terms group being printed.
+    TListDataSet* ListDataSet1 = nullptr;
     TQORListController* QORListController1 = nullptr;
+    TAttachPropDataSet* AttachPropDataSet1 = nullptr;
     // The quote report module, when its class is registered.
     std::unique_ptr<TComponent> QuoteReports;
 
@@ -43,11 +58,15 @@ public:
     static std::function<void(int number, int count)>& StartupStatus();
 
 private:
+    // A component of the module, named and marked as being streamed in.
+    template <class C>
+    C* New(const char* name);
     void DataModuleCreate();
+    void CreateQuoteReports();
 };
 
-// The entry copy controller's values on the data module.
-void SetEntryCopyDesignValues(TEntryCopyController& controller);
+// The settings the quote datasets of the data module share.
+void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet);
 // The terms components' values on the data module.
 void SetTermsDesignValues(TOrtelloTerms& terms, TOrtelloTermsGroups& groups);
 // The schedule in force as the main window's settings keep it: value "Discount" of

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "library/Registration.h"
+#include "salesdata/Registration.h"
 #include "salesdata/TermsAndConditions.h"
 
 using namespace ortello;
@@ -22,7 +24,7 @@ void Load(TQorPersistList& list, std::string_view bytes, const TSignature& signa
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = (RegisterPersistentClasses(), RegisterSalesDataClasses(), true);
+    static const bool registered = (RegisterLibraryClasses(), RegisterSalesDataClasses(), true);
     (void)registered;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const size_t split = bytes.find("\xFF\xFE");

@@ -31,15 +31,21 @@ TOrtelloTermsGroups* TdmOrtelloQuoteReports::TermsGroups() const {
     return groups_ ? groups_ : TOrtelloGroupsLink().OrtelloTermsGroups();
 }
 
-std::string TdmOrtelloQuoteReports::SiteInformationFile() const { return BinFolder() + "SalesContact.dat"; }
+std::string TdmOrtelloQuoteReports::SiteInformationFile() const {
+    return DataFilePath(rpDefaultPath, "bin", "SalesContact.dat");
+}
 
 TQuoteReportData TdmOrtelloQuoteReports::Prepare(const TLOMQuoteList& preview, const TContactInformation& contact,
                                                  TDateTime today) {
     TQuoteReportData data;
     FillReportLines(data, preview);
     FillReportContact(data, contact);
-    const std::unique_ptr<TVRIXSiteInformation> site = LoadSiteInformation(SiteInformationFile());
-    FillReportSite(data, site.get());
+    if (SiteInformationSource) {
+        FillReportSite(data, SiteInformationSource());
+    } else {
+        const std::unique_ptr<TVRIXSiteInformation> site = LoadSiteInformation(SiteInformationFile());
+        FillReportSite(data, site.get());
+    }
     FillReportTerms(data, TermsGroups(), preview.TermsGroup());
     data.Today = today;
     currency_ = data.Currency;
@@ -55,7 +61,5 @@ TPageModel TdmOrtelloQuoteReports::Run(const TQuoteReportData& data, const std::
     currency_ = data.Currency;
     return LayOutQuoteReport(data, format_, ReportFontMetrics(), cancel);
 }
-
-void RegisterReportClasses() { RegisterClass(TdmOrtelloQuoteReports::StaticClass()); }
 
 }  // namespace ortello

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "library/Classes.h"
@@ -14,6 +15,7 @@ namespace ortello {
 class TLOMQuoteList;
 class TContactInformation;
 class TOrtelloTermsGroups;
+class TVRIXSiteInformation;
 
 class TdmOrtelloQuoteReports : public TComponent {
     ORTELLO_CLASS()
@@ -32,7 +34,9 @@ public:
     // The terms groups the preparation selects on: the shared component by default.
     TOrtelloTermsGroups* TermsGroups() const;
     void SetTermsGroups(TOrtelloTermsGroups* groups) { groups_ = groups; }
-    // Where the site information is read from: bin/SalesContact.dat of the home.
+    // The site information: the data module's site record when it hands one over,
+    // else read from bin/SalesContact.dat of the home.
+    std::function<const TVRIXSiteInformation*()> SiteInformationSource;
     std::string SiteInformationFile() const;
 
     // Preparation and layout. The lines, currency and terms group come from the
@@ -47,7 +51,5 @@ private:
     TCurrencyType currency_ = ctUSDollar;
     TOrtelloTermsGroups* groups_ = nullptr;
 };
-
-void RegisterReportClasses();
 
 }  // namespace ortello

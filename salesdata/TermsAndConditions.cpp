@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "library/DataLocations.h"
+
 namespace ortello {
 
 namespace {
-
-// An event property: readable as "assigned", set in code only.
-template <class C, class Member>
-TPropInfo EventProp(const char* name, Member member) {
-    TPropInfo p;
-    p.Name = name;
-    p.PropType = TypeTNotifyEvent();
-    p.GetOrd = [member](const TObject& o) { return int64_t{static_cast<bool>(static_cast<const C&>(o).*member)}; };
-    p.StoredConst = false;
-    return p;
-}
 
 // The shared instances the two link components hand out.
 TOrtelloTerms* gSharedTerms = nullptr;
@@ -57,7 +48,10 @@ const TClassInfo& TOrtelloTAndC::StaticClass() {
 // ---------------------------------------------------------------- TOrtelloTAndCList
 
 TOrtelloTAndCList::TOrtelloTAndCList(bool ownsObjects, TOrtelloTerms* owner)
-    : TQORObjectList(ownsObjects), owner_(owner), activeTerm_(std::make_unique<TOrtelloTAndC>()) {}
+    : TQORObjectList(ownsObjects),
+      owner_(owner),
+      ownsByDesign_(ownsObjects),
+      activeTerm_(std::make_unique<TOrtelloTAndC>()) {}
 
 TOrtelloTAndCList::~TOrtelloTAndCList() {
     // The items go in the base destructor; by then nobody may be told.
@@ -91,35 +85,6 @@ void TOrtelloTAndCList::SetActiveTerm(TOrtelloTAndC* term) {
 void TOrtelloTAndCList::Notify(TQorPersistent* item, TListNotification action) {
     TQORObjectList::Notify(item, action);
     if (owner_) owner_->ListChanged(item, action);
-}
-
-namespace {
-// The stored list data carries an ownership flag; a file that says "not owned"
-// would leave every item it creates without an owner.
-void ReadOwnedItems(TQorPersistList& list, TStream& stream, const std::function<void(TStream&)>& read) {
-    const bool owns = list.OwnsObjects();
-    try {
-        read(stream);
-    } catch (...) {
-        list.SetOwnsObjects(owns);
-        throw;
-    }
-    list.SetOwnsObjects(owns);
-}
-
-// Items of another class would be taken for clauses or groups.
-std::unique_ptr<TQorPersistent> CreateItemOf(TQORObjectList& list, std::string_view id, const TClassInfo& itemClass) {
-    if (!itemClass.InheritsFrom(*list.ItemClass())) throw EInvalidCast(kInvalidCast);
-    return list.TQORObjectList::CreateItem(id, itemClass);
-}
-}  // namespace
-
-std::unique_ptr<TQorPersistent> TOrtelloTAndCList::CreateItem(std::string_view id, const TClassInfo& itemClass) {
-    return CreateItemOf(*this, id, itemClass);
-}
-
-void TOrtelloTAndCList::ReadData(TStream& stream) {
-    ReadOwnedItems(*this, stream, [this](TStream& s) { TQORObjectList::ReadData(s); });
 }
 
 // ---------------------------------------------------------------- groups
@@ -168,14 +133,6 @@ void TOrtelloTermsGroupsList::DeleteByName(std::string_view name) {
     if (i >= 0) Delete(i);
 }
 
-std::unique_ptr<TQorPersistent> TOrtelloTermsGroupsList::CreateItem(std::string_view id, const TClassInfo& itemClass) {
-    return CreateItemOf(*this, id, itemClass);
-}
-
-void TOrtelloTermsGroupsList::ReadData(TStream& stream) {
-    ReadOwnedItems(*this, stream, [this](TStream& s) { TQORObjectList::ReadData(s); });
-}
-
 void TOrtelloTermsGroupsList::Notify(TQorPersistent* item, TListNotification action) {
     TQORObjectList::Notify(item, action);
     if (OnListChange) OnListChange(this);
@@ -194,8 +151,8 @@ const TClassInfo& TOrtelloTerms::StaticClass() {
              // The two components refer to each other; this side names the common base
              // so that neither description needs the other one first.
              .Prop("Groups", TVelmarDataListComponent::StaticClass().TypeInfo(), &C::Groups, &C::SetGroups)
-             .Custom(EventProp<C>("OnChange", &C::OnChange))
-             .Custom(EventProp<C>("OnTermChange", &C::OnTermChange))
+             .Event("OnChange", TypeTNotifyEvent(), &C::OnChange)
+             .Event("OnTermChange", TypeTNotifyEvent(), &C::OnTermChange)
              .Build();
     return info;
 }
@@ -234,7 +191,7 @@ void TOrtelloTerms::Notification(TComponent* component, TOperation operation) {
     if (operation == TOperation::opRemove && component == groups_) groups_ = nullptr;
 }
 
-std::string TOrtelloTerms::DataFileName() const { return IncludeTrailingPathDelimiter(GetPath()) + FileName(); }
+std::string TOrtelloTerms::DataFileName() const { return DataFilePath(FileLocation(), FileFolder(), FileName()); }
 
 void TOrtelloTerms::LoadData() {
     const std::string file = DataFileName();
@@ -340,9 +297,7 @@ void TOrtelloTermsGroups::ForgetTerm(const TQorPersistent* term) {
         if (derived.Items(i) == term) derived.Delete(i);
 }
 
-std::string TOrtelloTermsGroups::DataFileName() const {
-    return IncludeTrailingPathDelimiter(GetPath()) + FileName();
-}
+std::string TOrtelloTermsGroups::DataFileName() const { return DataFilePath(FileLocation(), FileFolder(), FileName()); }
 
 void TOrtelloTermsGroups::LoadData() {
     const std::string file = DataFileName();
@@ -439,23 +394,6 @@ void TTermGroupPE::GetValues(const std::function<void(const std::string&)>& proc
     proc(kNoTerms);
     if (const TOrtelloTermsGroups* groups = GetGroups())
         for (int i = 0; i < groups->GroupsList()->Count(); ++i) proc(groups->GroupsList()->Item(i)->Name());
-}
-
-void RegisterSalesDataClasses() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterClass(TOrtelloTAndC::StaticClass());
-    RegisterClass(TOrtelloTAndCList::StaticClass());
-    RegisterClass(TOrtelloTermsGroup::StaticClass());
-    RegisterClass(TOrtelloTermsGroupsList::StaticClass());
-    RegisterClass(TOrtelloTerms::StaticClass());
-    RegisterClass(TOrtelloTermsGroups::StaticClass());
-    RegisterClass(TOrtelloTermsLink::StaticClass());
-    RegisterClass(TOrtelloGroupsLink::StaticClass());
-    RegisterEditor(TypeBoolean(), &TOrtelloTAndC::StaticClass(), "ReadOnly", TYesNoPE::StaticClass());
-    RegisterEditor(TypeBoolean(), &TOrtelloTAndC::StaticClass(), "Required", TYesNoPE::StaticClass());
-    RegisterEditor(TypeString(), &TOrtelloTAndC::StaticClass(), "Title", TStringAutoUpdate::StaticClass());
 }
 
 }  // namespace ortello

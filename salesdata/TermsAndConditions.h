@@ -73,15 +73,14 @@ public:
     void DetachOwner() { owner_ = nullptr; }
 
     const TClassInfo* ItemClass() const override { return &TOrtelloTAndC::StaticClass(); }
-    // A file naming any other class for an item fails to load.
-    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
     void GetSignature(TSignature& signature) const override { signature = kTermsSignature; }
     void Notify(TQorPersistent* item, TListNotification action) override;
     // Items read from a file belong to the list whatever ownership the file claims.
-    void ReadData(TStream& stream) override;
+    bool AlwaysOwnsItems() const override { return ownsByDesign_; }
 
 private:
     TOrtelloTerms* owner_;
+    bool ownsByDesign_;
     std::unique_ptr<TOrtelloTAndC> activeTerm_;
 };
 
@@ -119,11 +118,9 @@ public:
     TNotifyEvent OnListChange;
 
     const TClassInfo* ItemClass() const override { return &TOrtelloTermsGroup::StaticClass(); }
-    // A file naming any other class for an item fails to load.
-    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
     void GetSignature(TSignature& signature) const override { signature = kTermsGroupsSignature; }
     void Notify(TQorPersistent* item, TListNotification action) override;
-    void ReadData(TStream& stream) override;
+    bool AlwaysOwnsItems() const override { return true; }
 };
 
 // Loading and saving shared by both components: the typed object file at the
@@ -166,7 +163,7 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnTermChange;
 
-    // The resolved location: component path followed by FileName.
+    // FileName in the component's folder (DataFilePath), whether it exists or not.
     std::string DataFileName() const;
     // Reads the file; any failure leaves the list as far as it was read.
     void LoadData() override;
@@ -290,8 +287,5 @@ public:
     // The groups offered; by default the process-wide groups component.
     virtual const TOrtelloTermsGroups* GetGroups() const;
 };
-
-// Registers the classes by name and the clause editors.
-void RegisterSalesDataClasses();
 
 }  // namespace ortello

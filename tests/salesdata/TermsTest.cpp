@@ -15,11 +15,7 @@ namespace {
 
 // A test home whose bin/ holds the terms files.
 struct Home : TTestHome {
-    Home() : TTestHome("terms") {
-        RegisterSalesDataClasses();
-        std::filesystem::create_directories(dir / "bin");
-        SetDataLocation(rpDefaultPath, dir.string() + "/");
-    }
+    Home() : TTestHome("terms") { std::filesystem::create_directories(dir / "bin"); }
 };
 
 // Two components linked like the data module's, working in the home's bin/.
@@ -33,7 +29,7 @@ struct Terms {
         groups = new TOrtelloTermsGroups(&owner);
         for (TVelmarDataListComponent* c : {static_cast<TVelmarDataListComponent*>(terms),
                                             static_cast<TVelmarDataListComponent*>(groups)}) {
-            c->SetPath("bin\\");
+            c->SetPath("bin/");
             c->SetAutoLoad(false);
         }
         terms->SetFileName("tac.dat");
@@ -299,7 +295,7 @@ TEST(Terms, EditorCopiesAndWritesBackWithoutTouchingTheFiles) {
     {
         TTermsEditCopy edit(*t.terms, *t.groups);
         EXPECT_EQ(edit.Terms().FileName(), "tac.dat");
-        EXPECT_EQ(edit.Terms().ConfiguredPath(), "bin\\");
+        EXPECT_EQ(edit.Terms().ConfiguredPath(), "bin/");
         EXPECT_FALSE(edit.Terms().AutoSave());
         ASSERT_EQ(edit.Terms().TermsList()->Count(), 2);
         EXPECT_NE(edit.Terms().TermsList()->Item(0), t.terms->TermsList()->Item(0));  // deep copies
