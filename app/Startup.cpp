@@ -9,6 +9,8 @@
 #include "platform/SettingsStore.h"
 #include "reports/Registration.h"
 #include "salesdata/Registration.h"
+#include "specpages/Registration.h"
+#include "ui/ControlRules.h"
 
 namespace ortello {
 
@@ -20,6 +22,8 @@ void RegisterAllClasses() {
     RegisterCatalogClasses();
     RegisterSalesDataClasses();
     RegisterDataviewsClasses();
+    RegisterSpecPagesClasses();
+    RegisterUiClasses();
     RegisterReportClasses();
     RegisterApplicationClasses();
 }

@@ -42,6 +42,8 @@ std::vector<CommandInfo> LibraryCommands();   // CliCommands.cpp
 std::vector<CommandInfo> PricingCommands();   // PricingCommands.cpp
 std::vector<CommandInfo> QuoteCommands();     // QuoteCommands.cpp
 std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
+std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
+std::vector<CommandInfo> CatalogDataCommands();  // CatalogDataCommands.cpp
 std::vector<CommandInfo> TermsCommands();     // TermsCommands.cpp
 std::vector<CommandInfo> ReportCommands();    // ReportCommands.cpp
 
