@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -40,7 +41,10 @@ TfrmReportPreview::TfrmReportPreview(std::function<TQuoteReportData()> source, Q
     connect(regenerator_, &TReportRegenerator::Ready, this, [this] { preview_->SetModel(regenerator_->Model()); });
     connect(regenerator_, &TReportRegenerator::Failed, this,
             [this](const QString& message) { QMessageBox::critical(this, windowTitle(), message); });
-    resize(900, 1000);
+    // A page and a half of height would push the status line off smaller screens.
+    QSize size(900, 1000);
+    if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
 }
 
 TfrmReportPreview::~TfrmReportPreview() = default;
