@@ -7,6 +7,8 @@
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
 #include "platform/SettingsStore.h"
+#include "reports/Registration.h"
+#include "salesdata/Registration.h"
 #include "specpages/Registration.h"
 #include "ui/ControlRules.h"
 #include "workspace/Registration.h"
@@ -19,9 +21,11 @@ void RegisterAllClasses() {
     done = true;
     RegisterLibraryClasses();
     RegisterCatalogClasses();
+    RegisterSalesDataClasses();
     RegisterDataviewsClasses();
     RegisterSpecPagesClasses();
     RegisterUiClasses();
+    RegisterReportClasses();
     RegisterWorkspaceClasses();
     RegisterApplicationClasses();
 }

@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -50,6 +52,11 @@
 #include "ui/gui/PageControls.h"
 #include "ui/gui/PartImages.h"
 #include "ui/gui/PropertyEdit.h"
+#include "reports/QuoteReports.h"
+#include "reports/gui/ExportDialog.h"
+#include "reports/gui/ReportPainter.h"
+#include "reports/gui/ReportPreview.h"
+#include "reports/gui/ReportRegenerator.h"
 #include "specpages/SpecMasterServer.h"
 #include "workspace/CutCopyPaste.h"
 #include "workspace/MultiQuoteController.h"
@@ -263,8 +270,7 @@ TfrmOrtello::TfrmOrtello(TDataModule1& dataModule, QWidget* parent)
     connect(ws_.get(), &TQuoteWorkspace::quoteChanged, this, [this] { RefreshContact(); });
     connect(ws_.get(), &TQuoteWorkspace::currencyChanged, this, [this](int c) { CurrencyChanged(TCurrencyType(c)); });
     connect(ws_.get(), &TQuoteWorkspace::previewChanged, this, [this] {
-        if (View() == vPreview && MainWindowHooks().Report.Regenerate) MainWindowHooks().Report.Regenerate(reportFormat_);
-        UpdatePreviewStatus();
+        if (View() == vPreview) RegenerateReport();
     });
     connect(ws_.get(), &TQuoteWorkspace::activeControlChanged, this, [this] { UpdateCommands(); });
     connect(ws_.get(), &TQuoteWorkspace::quoteOpened, this, [this] { SelectView(vQuotation); });
@@ -392,15 +398,11 @@ void TfrmOrtello::BuildCommands() {
         if (MainWindowHooks().ShowNews) MainWindowHooks().ShowNews(this);
     });
     a = NewAction("mnuExport", "&Export...", "Export Quotation ");
-    connect(a, &QAction::triggered, this, [this] {
-        if (MainWindowHooks().Report.Export) MainWindowHooks().Report.Export(this, reportFormat_);
-    });
+    connect(a, &QAction::triggered, this, [this] { ExportReport(); });
     a = NewAction("mnuPrint", "&Print", "Print Current Quote");
     a->setShortcut(QKeySequence::Print);
     a->setIcon(ThemeIcon("document-print", QStyle::SP_FileDialogDetailedView));
-    connect(a, &QAction::triggered, this, [this] {
-        if (MainWindowHooks().Report.Print) MainWindowHooks().Report.Print(this);
-    });
+    connect(a, &QAction::triggered, this, [this] { PrintReport(); });
     NewAction("mnuPrinterSetup", "P&rinter Setup...", "Setup Printer ")->setEnabled(false);
     a = NewAction("mnuExit", "E&xit", "Exit Ortello");
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -1262,21 +1264,47 @@ QWidget* TfrmOrtello::BuildPreviewPage() {
         tb->setAutoRaise(true);
         const int command = b.Command;
         connect(tb, &QToolButton::clicked, this, [this, command] {
-            auto& r = MainWindowHooks().Report;
             if (command == -1) {
-                if (r.Print) r.Print(this);
-            } else if (command >= 0 && r.Navigate) {
-                r.Navigate(command);
+                PrintReport();
+                return;
+            }
+            if (!reportPreview_) return;
+            switch (command) {
+                case pcFirst: reportPreview_->FirstPage(); break;
+                case pcPrior: reportPreview_->PriorPage(); break;
+                case pcNext: reportPreview_->NextPage(); break;
+                case pcLast: reportPreview_->LastPage(); break;
+                case pcZoomIn: reportPreview_->ZoomIn(); break;
+                case pcZoomOut: reportPreview_->ZoomOut(); break;
+                case pcActualSize: reportPreview_->ActualSize(); break;
+                case pcPageWidth: reportPreview_->PageWidth(); break;
+                case pcWholePage: reportPreview_->WholePage(); break;
+                default: break;
             }
             UpdatePreviewStatus();
         });
+        tb->setEnabled(command != -2);  // printer setup belongs to the print dialog
         if (command == -1 || command == pcWholePage) bar->addSeparator();
         bar->addWidget(tb);
         previewButtons_.push_back(tb);
     }
     layout->addWidget(bar);
-    if (MainWindowHooks().Report.CreateViewer) reportViewer_ = MainWindowHooks().Report.CreateViewer(*this, page);
-    if (!reportViewer_) {
+    if (dynamic_cast<TdmOrtelloQuoteReports*>(dm_.QuoteReports.get())) {
+        reportPreview_ = new TReportPreview(page);
+        reportPreview_->setObjectName("ppViewer1");
+        // The window's own button bar and status bar serve the viewer.
+        reportPreview_->ToolBar()->hide();
+        regenerator_ = new TReportRegenerator(this);
+        connect(regenerator_, &TReportRegenerator::Ready, this, [this] {
+            reportPreview_->SetModel(regenerator_->Model());
+            UpdatePreviewStatus();
+            UpdateCommands();
+        });
+        connect(regenerator_, &TReportRegenerator::Failed, this,
+                [this](const QString& message) { QMessageBox::critical(this, kCaption, message); });
+        connect(reportPreview_, &TReportPreview::StatusChanged, this, [this] { UpdatePreviewStatus(); });
+        reportViewer_ = reportPreview_;
+    } else {
         auto* empty = new QLabel("The print preview is not part of this build.", page);
         empty->setObjectName("PreviewUnavailable");
         empty->setAlignment(Qt::AlignCenter);
@@ -1292,15 +1320,49 @@ void TfrmOrtello::SetReportFormat(int format) {
     if (closing_) return;
     reportFormat_ = format;
     Command(format == 0 ? "mnuVelmarFormat" : "mnuCustomerFormat")->setChecked(true);
-    if (View() == vPreview && MainWindowHooks().Report.Regenerate) MainWindowHooks().Report.Regenerate(format);
+    if (View() == vPreview) RegenerateReport();
+}
+
+void TfrmOrtello::RegenerateReport() {
+    auto* reports = dynamic_cast<TdmOrtelloQuoteReports*>(dm_.QuoteReports.get());
+    const TLOMQuoteList* quote = dm_.ReportDataset ? dm_.ReportDataset->QuoteList() : nullptr;
+    if (!reports || !regenerator_ || !quote || closing_) return;
+    try {
+        // A layout still running is cancelled; the newest data follows once it is free.
+        regenerator_->Regenerate(reports->Prepare(*quote, *quote->ContactInfo(), Date()),
+                                 reportFormat_ == 0 ? TQuoteReportFormat::qfVelmar : TQuoteReportFormat::qfCustomer);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, kCaption, QString::fromUtf8(e.what()));
+    }
     UpdatePreviewStatus();
+    UpdateCommands();
+}
+
+void TfrmOrtello::PrintReport() {
+    if (!reportPreview_ || !reportPreview_->Model() || reportPreview_->PageCount() == 0) return;
+    const auto model = reportPreview_->Model();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(model->Title));
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, static_cast<int>(model->Pages.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    if (!ortello::PrintReport(printer, *model, range ? printer.fromPage() : 0, range ? printer.toPage() : 0))
+        QMessageBox::critical(this, kCaption, "The printer could not be started.");
+}
+
+void TfrmOrtello::ExportReport() {
+    if (!reportPreview_ || !reportPreview_->Model() || (regenerator_ && regenerator_->Busy())) return;
+    TReportExportDialog dialog(reportPreview_->Model(), this);
+    dialog.setObjectName("ExportDialog");
+    dialog.exec();
 }
 
 void TfrmOrtello::UpdatePreviewStatus() {
     if (View() != vPreview) return;
-    auto& r = MainWindowHooks().Report;
-    panels_[0]->setText(r.PageText ? r.PageText() : QString());
-    panels_[1]->setText(r.ZoomText ? r.ZoomText() : QString());
+    panels_[0]->setText(reportPreview_ ? reportPreview_->PageText() : QString());
+    panels_[1]->setText(reportPreview_ ? reportPreview_->ZoomText() : QString());
     panels_[2]->clear();
 }
 
@@ -1328,8 +1390,7 @@ void TfrmOrtello::SelectView(int view) {
         } catch (const std::exception& e) {
             QMessageBox::warning(this, kCaption, QString::fromUtf8(e.what()));
         }
-        if (MainWindowHooks().Report.Regenerate) MainWindowHooks().Report.Regenerate(reportFormat_);
-        UpdatePreviewStatus();
+        RegenerateReport();
     } else {
         for (QLabel* l : panels_) l->clear();
     }
@@ -1347,12 +1408,12 @@ void TfrmOrtello::UpdateCommands() {
         c.Undo->setEnabled(false);
         c.Redo->setEnabled(false);
     }
-    auto& report = MainWindowHooks().Report;
-    const bool busy = report.Busy && report.Busy();
-    Command("mnuExport")->setEnabled(view == vPreview && report.Export && !busy);
+    const bool busy = regenerator_ && regenerator_->Busy();
+    const bool pages = reportPreview_ && reportPreview_->PageCount() > 0;
+    Command("mnuExport")->setEnabled(view == vPreview && pages && !busy);
     for (const char* format : {"mnuVelmarFormat", "mnuCustomerFormat"})
-        Command(format)->setEnabled(bool(report.Regenerate));
-    Command("mnuPrint")->setEnabled(report.Print && report.PageCount && report.PageCount() > 0);
+        Command(format)->setEnabled(reportPreview_ != nullptr);
+    Command("mnuPrint")->setEnabled(pages);
     MenuNamed("mnuImport")->setEnabled(view == vQuotation);
     c.ImportContacts->setEnabled(view == vQuotation);
     c.ImportQuotation->setEnabled(view == vQuotation);

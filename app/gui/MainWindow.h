@@ -38,6 +38,8 @@ class TOTStateClient;
 class TObsoletePartExplorer;
 class TQORPropertyEdit;
 class TQuoteWorkspace;
+class TReportPreview;
+class TReportRegenerator;
 class TSpecMasterServer;
 class TVelmarGroupBox;
 class TVelmarImageList;
@@ -62,19 +64,6 @@ struct TMainWindowHooks {
     // The tools menu: filled from the configured external tools.
     std::function<void(TfrmOrtello& window, QMenu* menu)> FillToolsMenu;
 
-    // The report: a viewer placed in the preview page, fed from the report dataset.
-    struct Report {
-        std::function<QWidget*(TfrmOrtello& window, QWidget* parent)> CreateViewer;
-        // Regenerate from the report dataset with the format (0 Velmar, 1 Customer); show page one.
-        std::function<void(int format)> Regenerate;
-        std::function<bool()> Busy;
-        std::function<int()> PageCount;
-        std::function<void(int command)> Navigate;  // TPreviewCommand
-        std::function<QString()> PageText;
-        std::function<QString()> ZoomText;
-        std::function<void(QWidget* window, int format)> Export;
-        std::function<void(QWidget* window)> Print;
-    } Report;
 };
 TMainWindowHooks& MainWindowHooks();
 
@@ -123,8 +112,14 @@ public:
 
     // Rechecks every command's enable state (what opening a menu does).
     void UpdateCommands();
-    // What the report hook shows in the status bar on the preview.
+    // The page and zoom texts of the preview in the status bar.
     void UpdatePreviewStatus();
+    // The report of the preview tab's quotation, laid out again in the chosen format.
+    void RegenerateReport();
+    TReportPreview* ReportViewer() const { return reportPreview_; }
+    TReportRegenerator* ReportRegenerator() const { return regenerator_; }
+    void PrintReport();
+    void ExportReport();
     // The three-panel status texts.
     QStringList StatusPanels() const;
 
@@ -231,6 +226,8 @@ private:
 
     // preview view
     QWidget* reportViewer_ = nullptr;
+    TReportPreview* reportPreview_ = nullptr;
+    TReportRegenerator* regenerator_ = nullptr;
     std::vector<QToolButton*> previewButtons_;
     int reportFormat_ = 0;
 

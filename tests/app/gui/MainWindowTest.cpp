@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,8 @@
 #include "app/gui/SingleInstance.h"
 #include "catalog/QuoteModel.h"
 #include "library/SectionIniFile.h"
+#include "reports/gui/ExportDialog.h"
+#include "reports/gui/ReportPreview.h"
 #include "tests/TestHome.h"
 #include "specpages/SpecMasterServer.h"
 #include "ui/gui/CatalogViews.h"
@@ -217,8 +220,33 @@ TEST(MainWindow, QuotationRoundTripAcrossTwoStarts) {
 
     h.w->SelectView(TfrmOrtello::vPreview);
     EXPECT_FALSE(h.w->Command("mnuUndo")->isEnabled());
-    // The preview loads the quotation shown on its tab into the report's records.
+    // The preview loads the quotation shown on its tab into the report's records and lays it out.
     EXPECT_EQ(h.dm->ReportDataset->QuoteList()->Count(), 2);
+    ASSERT_NE(h.w->ReportViewer(), nullptr);
+    for (int i = 0; i < 200 && h.w->ReportViewer()->PageCount() == 0; ++i) QTest::qWait(20);
+    ASSERT_GT(h.w->ReportViewer()->PageCount(), 0);
+    EXPECT_EQ(h.w->StatusPanels().value(0), QString("Page 1 of %1").arg(h.w->ReportViewer()->PageCount()));
+    EXPECT_TRUE(h.w->StatusPanels().value(1).startsWith("Zoom Level - "));
+
+    // File › Export... writes the preview as a PDF.
+    h.w->UpdateCommands();
+    ASSERT_TRUE(h.w->Command("mnuExport")->isEnabled());
+    const QString pdf = QString::fromStdString(h.Path("quotes/site.pdf"));
+    QTimer::singleShot(0, [pdf] {
+        auto* d = qobject_cast<TReportExportDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->SetFormat(TExportFormat::efPdf);
+        d->SetFileName(pdf);
+        d->accept();
+    });
+    h.w->Command("mnuExport")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains("D2")) << words.toStdString();
+    EXPECT_TRUE(words.contains("Dish two")) << words.toStdString();
 
     WindowHome::Answer(QMessageBox::Yes);
     EXPECT_TRUE(h.w->close());
