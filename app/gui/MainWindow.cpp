@@ -101,6 +101,21 @@ private:
     TAvailabilityCodes* codes_;
 };
 
+// The terms groups the quotation's terms picker offers: those of the shared terms file.
+class TDataModuleTermsGroups : public TTermsGroupsSource {
+public:
+    explicit TDataModuleTermsGroups(TOrtelloTermsGroups* groups) : groups_(groups) {}
+    std::vector<std::string> GroupNames() const override {
+        std::vector<std::string> names;
+        if (groups_ && groups_->GroupsList())
+            for (int i = 0; i < groups_->GroupsList()->Count(); ++i) names.push_back(groups_->GroupsList()->Item(i)->Name());
+        return names;
+    }
+
+private:
+    TOrtelloTermsGroups* groups_;
+};
+
 // The contact box's text fields, in tab order with the pickers between them.
 struct TContactField {
     const char* Caption;
@@ -219,6 +234,8 @@ TfrmOrtello::TfrmOrtello(TDataModule1& dataModule, QWidget* parent)
                                                               dm_.ReportDataset, dm_.EntryCopyController1},
                                             this);
     ws_->ShowError = [this](const QString& m) { QMessageBox::warning(this, kCaption, m); };
+    termsSource_ = std::make_unique<TDataModuleTermsGroups>(dm_.OrtelloTermsGroups1);
+    ws_->Controller().SetTermsGroups(termsSource_.get());
     AskText = [this](const QString& title, const QString& prompt) {
         bool ok = false;
         const QString t = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, {}, &ok);
@@ -1294,6 +1311,7 @@ QWidget* TfrmOrtello::BuildPreviewPage() {
         reportPreview_->setObjectName("ppViewer1");
         // The window's own button bar and status bar serve the viewer.
         reportPreview_->ToolBar()->hide();
+        for (QStatusBar* own : reportPreview_->findChildren<QStatusBar*>()) own->hide();
         regenerator_ = new TReportRegenerator(this);
         connect(regenerator_, &TReportRegenerator::Ready, this, [this] {
             reportPreview_->SetModel(regenerator_->Model());
@@ -1360,6 +1378,14 @@ void TfrmOrtello::ExportReport() {
 }
 
 void TfrmOrtello::UpdatePreviewStatus() {
+    if (reportPreview_ && previewButtons_.size() > pcLast) {
+        const int page = reportPreview_->PageNo(), count = reportPreview_->PageCount();
+        previewButtons_[pcFirst]->setEnabled(page > 1);
+        previewButtons_[pcPrior]->setEnabled(page > 1);
+        previewButtons_[pcNext]->setEnabled(page < count);
+        previewButtons_[pcLast]->setEnabled(page < count);
+        for (size_t i = pcZoomIn; i < previewButtons_.size() - 1; ++i) previewButtons_[i]->setEnabled(count > 0);
+    }
     if (View() != vPreview) return;
     panels_[0]->setText(reportPreview_ ? reportPreview_->PageText() : QString());
     panels_[1]->setText(reportPreview_ ? reportPreview_->ZoomText() : QString());

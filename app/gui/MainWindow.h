@@ -41,6 +41,7 @@ class TQuoteWorkspace;
 class TReportPreview;
 class TReportRegenerator;
 class TSpecMasterServer;
+class TTermsGroupsSource;
 class TVelmarGroupBox;
 class TVelmarImageList;
 class TVelmarListView;
@@ -174,6 +175,7 @@ private:
     std::unique_ptr<TQuoteWorkspace> ws_;
     std::unique_ptr<TOTStateClient> stateClient_;
     std::unique_ptr<TSpecMasterServer> specServer_;
+    std::unique_ptr<TTermsGroupsSource> termsSource_;
     std::unique_ptr<TVelmarImageList> images_;
     TObsoletePartExplorer* obsolete_ = nullptr;
 

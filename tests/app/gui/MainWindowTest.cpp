@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -285,6 +286,25 @@ TEST(MainWindow, TheSpecificationServerFollowsTheSelectedPartBothWays) {
     EXPECT_EQ(h.w->PartNumberEdit()->text(), "C1");
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->Entry(0)->PartNo(), "C1");
+}
+
+TEST(MainWindow, ApplyingAScheduleShowsItsProgressAndHoldsTheWindow) {
+    WindowHome h;
+    h.Start();
+    auto* panel = h.w->findChild<QWidget*>("pnlDiscountProgress");
+    auto* bar = panel ? panel->findChild<QProgressBar*>() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    TLOMNodeData& catalog = *h.dm->DAVNodeData1;
+    ASSERT_TRUE(catalog.ShowDiscountProgress());
+    catalog.DoDiscountChangeStart();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(h.w->centralWidget()->isEnabled());
+    catalog.DoDiscountChangeStatus(40);
+    EXPECT_EQ(bar->value(), 40);
+    catalog.DoDiscountChangeEnd();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(h.w->centralWidget()->isEnabled());
 }
 
 TEST(MainWindow, ContactBoxWritesThroughTheWorkspaceAndEnterMovesOn) {
