@@ -6,11 +6,14 @@
 #include "catalog/CustomerPrices.h"
 #include "catalog/EntryCopy.h"
 #include "catalog/QuoteModel.h"
+#include "library/Collections.h"
 #include "library/DataLocations.h"
 #include "library/FindFile.h"
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
+#include "online/ExternalTools.h"
 #include "platform/SettingsStore.h"
+#include "salesdata/SitePriceUpdate.h"
 
 namespace ortello {
 
@@ -30,6 +33,9 @@ void RegisterAllClasses() {
     RegisterLibraryEditors();
     RegisterCatalogEditors();
     RegisterQuoteEditors();
+    RegisterCollectionClasses();
+    RegisterSitePriceUpdateClasses();
+    RegisterExternalToolClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {
