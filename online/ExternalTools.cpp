@@ -24,17 +24,6 @@ const TTypeInfo* TypeTToolEnableEvent() {
     return t;
 }
 
-// An event property: readable as "assigned", set in code only.
-template <class C, class Member>
-TPropInfo EventProp(const char* name, const TTypeInfo* type, Member member) {
-    TPropInfo p;
-    p.Name = name;
-    p.PropType = type;
-    p.GetOrd = [member](const TObject& o) { return int64_t{static_cast<bool>(static_cast<const C&>(o).*member)}; };
-    p.StoredConst = false;
-    return p;
-}
-
 // Folder values of the settings store: '/' inside the program, a trailing '/' unless empty.
 std::string RegisteredFolder(std::string_view value) {
     std::string folder = ToNativePath(Trim(value));
@@ -60,9 +49,9 @@ const TClassInfo& TExternalTool::StaticClass() {
              .Default(1)
              .Prop("Command", TypeString(), &C::Command, &C::SetCommand)
              .Prop("AvailCode", TypeString(), &C::AvailCode, &C::SetAvailCode)
-             .Custom(EventProp<C>("OnBeforeExecute", TypeTToolCommandEvent(), &C::OnBeforeExecute))
-             .Custom(EventProp<C>("OnAfterExecute", TypeTToolEvent(), &C::OnAfterExecute))
-             .Custom(EventProp<C>("OnEnableMenu", TypeTToolEnableEvent(), &C::OnEnableMenu))
+             .Event("OnBeforeExecute", TypeTToolCommandEvent(), &C::OnBeforeExecute)
+             .Event("OnAfterExecute", TypeTToolEvent(), &C::OnAfterExecute)
+             .Event("OnEnableMenu", TypeTToolEnableEvent(), &C::OnEnableMenu)
              .Build();
     return info;
 }
@@ -246,8 +235,8 @@ const TClassInfo& TTool::StaticClass() {
         *ClassBuilder<C>("TTool", &TComponent::StaticClass())
              .Prop("EXEName", TypeString(), &C::EXEName, &C::SetEXEName)
              .Prop("Key", TypeString(), &C::Key, &C::SetKey)
-             .Custom(EventProp<C>("OnBeforeExecute", TypeTToolCommandEvent(), &C::OnBeforeExecute))
-             .Custom(EventProp<C>("OnAfterExecute", TypeTToolEvent(), &C::OnAfterExecute))
+             .Event("OnBeforeExecute", TypeTToolCommandEvent(), &C::OnBeforeExecute)
+             .Event("OnAfterExecute", TypeTToolEvent(), &C::OnAfterExecute)
              .Build();
     return info;
 }

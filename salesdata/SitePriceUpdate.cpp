@@ -14,35 +14,21 @@ const TTypeInfo* TypeTUoM() {
     return t;
 }
 
-namespace {
-
-// A string property over one slot of a class's text array.
-template <class C, class F>
-TPropInfo TextProp(const char* name, F field) {
-    TPropInfo p;
-    p.Name = name;
-    p.PropType = TypeString();
-    p.GetStr = [field](const TObject& o) { return static_cast<const C&>(o).Text(field); };
-    p.SetStr = [field](TObject& o, std::string_view v) { static_cast<C&>(o).SetText(field, v); };
-    return p;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- TSPUPHeader
 
 const TClassInfo& TSPUPHeader::StaticClass() {
     using C = TSPUPHeader;
     static const TClassInfo& info = *ClassBuilder<C>("TSPUPHeader", &TQorPersistent::StaticClass())
-                                         .Custom(TextProp<C>("CompanyName", hfCompanyName))
-                                         .Custom(TextProp<C>("Author", hfAuthor))
-                                         .Custom(TextProp<C>("Date", hfDate))
-                                         .Custom(TextProp<C>("JobNumber", hfJobNumber))
-                                         .Custom(TextProp<C>("ProposalNumber", hfProposalNumber))
-                                         .Custom(TextProp<C>("FileName", hfFileName))
-                                         .Custom(TextProp<C>("FilePath", hfFilePath))
-                                         .Custom(TextProp<C>("Site", hfSite))
-                                         .Custom(TextProp<C>("App", hfApp))
+                                         .Text("CompanyName", hfCompanyName)
+                                         .Text("Author", hfAuthor)
+                                         .Text("Date", hfDate)
+                                         .Text("JobNumber", hfJobNumber)
+                                         .Text("ProposalNumber", hfProposalNumber)
+                                         .Text("FileName", hfFileName)
+                                         .Text("FilePath", hfFilePath)
+                                         .Text("Site", hfSite)
+                                         .Text("App", hfApp)
                                          .Build();
     return info;
 }
@@ -105,11 +91,11 @@ void TSPUPSitePart::ReadLine(std::string_view line) {
 const TClassInfo& TSPUPSite::StaticClass() {
     using C = TSPUPSite;
     static const TClassInfo& info = *ClassBuilder<C>("TSPUPSite", &TQORObjectList::StaticClass())
-                                         .Custom(TextProp<C>("SiteName", sfSiteName))
-                                         .Custom(TextProp<C>("SiteNumber", sfSiteNumber))
-                                         .Custom(TextProp<C>("ShipToCity", sfShipToCity))
-                                         .Custom(TextProp<C>("ShipToStateProvince", sfShipToStateProvince))
-                                         .Custom(TextProp<C>("ShipToCountry", sfShipToCountry))
+                                         .Text("SiteName", sfSiteName)
+                                         .Text("SiteNumber", sfSiteNumber)
+                                         .Text("ShipToCity", sfShipToCity)
+                                         .Text("ShipToStateProvince", sfShipToStateProvince)
+                                         .Text("ShipToCountry", sfShipToCountry)
                                          .Build();
     return info;
 }
@@ -123,22 +109,13 @@ const TClassInfo& TSPUPSites::StaticClass() {
 
 const TClassInfo& TSPUPFile::StaticClass() {
     using C = TSPUPFile;
-    static const TClassInfo* info = [] {
-        TPropInfo loaded;
-        loaded.Name = "OnSPUPLoaded";
-        loaded.PropType = TypeTNotifyEvent();
-        loaded.GetOrd = [](const TObject& o) { return int64_t{bool(static_cast<const C&>(o).OnSPUPLoaded)}; };
-        loaded.StoredConst = false;
-        TPropInfo add = loaded;
-        add.Name = "OnAddSPUPParts";
-        add.GetOrd = [](const TObject& o) { return int64_t{bool(static_cast<const C&>(o).OnAddSPUPParts)}; };
-        return ClassBuilder<C>("TSPUPFile", &TComponent::StaticClass())
-            .Prop("DAVData", TLOMNodeData::StaticClass().TypeInfo(), &C::DAVData, &C::SetDAVData)
-            .Custom(std::move(loaded))
-            .Custom(std::move(add))
-            .Build();
-    }();
-    return *info;
+    static const TClassInfo& info =
+        *ClassBuilder<C>("TSPUPFile", &TComponent::StaticClass())
+             .Prop("DAVData", TLOMNodeData::StaticClass().TypeInfo(), &C::DAVData, &C::SetDAVData)
+             .Event("OnSPUPLoaded", TypeTNotifyEvent(), &C::OnSPUPLoaded)
+             .Event("OnAddSPUPParts", TypeTNotifyEvent(), &C::OnAddSPUPParts)
+             .Build();
+    return info;
 }
 
 TSPUPFile::TSPUPFile(TComponent* owner)
