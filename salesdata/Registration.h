@@ -1,0 +1,9 @@
+// The sales-support classes, registered by name. Needs the catalog's
+// registrations first (RegisterCatalogClasses); calling it again does nothing.
+#pragma once
+
+namespace ortello {
+
+void RegisterSalesDataClasses();
+
+}  // namespace ortello
