@@ -9,6 +9,7 @@
 #include "online/Registration.h"
 #include "platform/SettingsStore.h"
 #include "salesdata/Registration.h"
+#include "specpages/Registration.h"
 #include "ui/ControlRules.h"
 
 namespace ortello {
@@ -20,6 +21,7 @@ void RegisterAllClasses() {
     RegisterLibraryClasses();
     RegisterCatalogClasses();
     RegisterDataviewsClasses();
+    RegisterSpecPagesClasses();
     RegisterUiClasses();
     RegisterSalesDataClasses();
     RegisterOnlineClasses();

@@ -43,6 +43,7 @@ std::vector<CommandInfo> PricingCommands();   // PricingCommands.cpp
 std::vector<CommandInfo> QuoteCommands();     // QuoteCommands.cpp
 std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
 std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
+std::vector<CommandInfo> CatalogDataCommands();  // CatalogDataCommands.cpp
 std::vector<CommandInfo> ToolCommands();      // ToolCommands.cpp
 
 // Runs one command line (without the program name); returns the exit code.
