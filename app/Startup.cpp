@@ -11,6 +11,7 @@
 #include "salesdata/Registration.h"
 #include "specpages/Registration.h"
 #include "ui/ControlRules.h"
+#include "workspace/Registration.h"
 
 namespace ortello {
 
@@ -25,6 +26,7 @@ void RegisterAllClasses() {
     RegisterUiClasses();
     RegisterSalesDataClasses();
     RegisterOnlineClasses();
+    RegisterWorkspaceClasses();
     RegisterApplicationClasses();
 }
 
