@@ -8,6 +8,7 @@
 #include "library/Registration.h"
 #include "online/Registration.h"
 #include "platform/SettingsStore.h"
+#include "reports/Registration.h"
 #include "salesdata/Registration.h"
 #include "specpages/Registration.h"
 #include "ui/ControlRules.h"
@@ -21,11 +22,12 @@ void RegisterAllClasses() {
     done = true;
     RegisterLibraryClasses();
     RegisterCatalogClasses();
+    RegisterSalesDataClasses();
     RegisterDataviewsClasses();
     RegisterSpecPagesClasses();
     RegisterUiClasses();
-    RegisterSalesDataClasses();
     RegisterOnlineClasses();
+    RegisterReportClasses();
     RegisterWorkspaceClasses();
     RegisterApplicationClasses();
 }

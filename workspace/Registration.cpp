@@ -15,12 +15,12 @@ void RegisterWorkspaceClasses() {
           &TUndoRedoList::StaticClass(), &TCustomUndoRedo::StaticClass(), &TCCPContainerList::StaticClass(),
           &TCustomCutCopyPaste::StaticClass(), &TNullCustomCutCopyPaste::StaticClass(),
           &TEditCutCopyPaste::StaticClass(), &TOTListViewCutCopyPaste::StaticClass(),
-          &TdxDBGridCutCopyPaste::StaticClass(), &TMultiQuoteSchedulePE::StaticClass(), &TTermGroupPE::StaticClass()})
+          &TdxDBGridCutCopyPaste::StaticClass(), &TMultiQuoteSchedulePE::StaticClass(), &TMultiQuoteTermGroupPE::StaticClass()})
         RegisterClass(*c);
     const TClassInfo& controller = TMultiQuoteController::StaticClass();
     RegisterEditor(TypeTCurrencyType(), &controller, "CurrencyType", TCurrencyTypePE::StaticClass());
     RegisterEditor(TypeString(), &controller, "DiscountSchedule", TMultiQuoteSchedulePE::StaticClass());
-    RegisterEditor(TypeString(), &controller, "TermsGroup", TTermGroupPE::StaticClass());
+    RegisterEditor(TypeString(), &controller, "TermsGroup", TMultiQuoteTermGroupPE::StaticClass());
     RegisterUndoRedoCommands();
     CCPContainerList();
 }

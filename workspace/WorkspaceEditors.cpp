@@ -20,17 +20,17 @@ const TCustomDiscounts* TMultiQuoteSchedulePE::GetSchedules() const {
     return c && c->DAV() ? &c->DAV()->Schedules() : nullptr;
 }
 
-const TClassInfo& TTermGroupPE::StaticClass() {
+const TClassInfo& TMultiQuoteTermGroupPE::StaticClass() {
     static const TClassInfo& info =
-        *ClassBuilder<TTermGroupPE>("TTermGroupPE", &TStringProperty::StaticClass()).Build();
+        *ClassBuilder<TMultiQuoteTermGroupPE>("TMultiQuoteTermGroupPE", &TTermGroupPE::StaticClass()).Build();
     return info;
 }
 
-void TTermGroupPE::GetValues(const std::function<void(const std::string&)>& proc) {
+void TMultiQuoteTermGroupPE::GetValues(const std::function<void(const std::string&)>& proc) {
     if (const auto* c = dynamic_cast<TMultiQuoteController*>(GetComponent(0))) {
         for (const std::string& name : c->TermsChoices()) proc(name);
     } else {
-        proc("No Terms");
+        TTermGroupPE::GetValues(proc);
     }
 }
 

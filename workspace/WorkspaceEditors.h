@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalog/CatalogEditors.h"
+#include "salesdata/TermsAndConditions.h"
 
 namespace ortello {
 
@@ -15,11 +16,11 @@ public:
     TMultiQuoteController* GetController() const;
 };
 
-// The terms picker: "No Terms", then the controller's terms groups in their order.
-class TTermGroupPE : public TStringProperty {
+// The terms picker of a controller: "No Terms", then the controller's terms groups
+// in their order (the shared groups when it is edited without a controller).
+class TMultiQuoteTermGroupPE : public TTermGroupPE {
     ORTELLO_CLASS()
 public:
-    unsigned GetAttributes() override { return eaValueList | eaReadOnly; }
     void GetValues(const std::function<void(const std::string&)>& proc) override;
 };
 

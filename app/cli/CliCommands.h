@@ -46,6 +46,8 @@ std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
 std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
 std::vector<CommandInfo> WorkspaceCommands(); // WorkspaceCommands.cpp
 std::vector<CommandInfo> CatalogDataCommands();  // CatalogDataCommands.cpp
+std::vector<CommandInfo> TermsCommands();     // TermsCommands.cpp
+std::vector<CommandInfo> ReportCommands();    // ReportCommands.cpp
 std::vector<CommandInfo> ToolCommands();      // ToolCommands.cpp
 
 // Every published property of a contact record as one JSON object (QuoteCommands.cpp).

@@ -314,7 +314,7 @@ TEST(Controller, TermsChangesAreRecordedAndThePickerListsTheGroups) {
     groups.Names = {"Standard", "Export"};
     h.c->SetTermsGroups(&groups);
     auto editor = CreateEditor(h.c.get(), h.c->ClassInfo().FindProperty("TermsGroup"));
-    EXPECT_EQ(editor->ClassName(), "TTermGroupPE");
+    EXPECT_EQ(editor->ClassName(), "TMultiQuoteTermGroupPE");
     Lines values;
     editor->GetValues([&](const std::string& v) { values.push_back(v); });
     EXPECT_EQ(values, (Lines{"No Terms", "Standard", "Export"}));
