@@ -6,6 +6,7 @@
 #include "library/DataLocations.h"
 #include "library/RegisteredForms.h"
 #include "library/Registration.h"
+#include "online/Registration.h"
 #include "platform/SettingsStore.h"
 #include "reports/Registration.h"
 #include "salesdata/Registration.h"
@@ -25,6 +26,7 @@ void RegisterAllClasses() {
     RegisterDataviewsClasses();
     RegisterSpecPagesClasses();
     RegisterUiClasses();
+    RegisterOnlineClasses();
     RegisterReportClasses();
     RegisterWorkspaceClasses();
     RegisterApplicationClasses();

@@ -1,5 +1,6 @@
 #include "library/Registration.h"
 
+#include "library/Collections.h"
 #include "library/FindFile.h"
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
@@ -14,6 +15,7 @@ void RegisterLibraryClasses() {
     RegisterPersistentClasses();
     RegisterListComponentClasses();
     RegisterFindFileClasses();
+    RegisterCollectionClasses();
     RegisterLibraryEditors();
 }
 

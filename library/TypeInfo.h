@@ -220,6 +220,28 @@ public:
         props_.push_back(std::move(p));
         return *this;
     }
+    // An event (a std::function member): readable as "assigned", set in code only, never stored.
+    template <class M>
+    ClassBuilder& Event(std::string name, const TTypeInfo* type, M C::*member) {
+        TPropInfo p;
+        p.Name = std::move(name);
+        p.PropType = type;
+        p.GetOrd = [member](const TObject& o) { return int64_t{static_cast<bool>(static_cast<const C&>(o).*member)}; };
+        p.StoredConst = false;
+        props_.push_back(std::move(p));
+        return *this;
+    }
+    // A string property over one slot of a text array: C::Text(field) and C::SetText(field, text).
+    template <class F>
+    ClassBuilder& Text(std::string name, F field) {
+        TPropInfo p;
+        p.Name = std::move(name);
+        p.PropType = TypeString();
+        p.GetStr = [field](const TObject& o) { return std::string(static_cast<const C&>(o).Text(field)); };
+        p.SetStr = [field](TObject& o, std::string_view v) { static_cast<C&>(o).SetText(field, v); };
+        props_.push_back(std::move(p));
+        return *this;
+    }
     ClassBuilder& Stored(bool stored) {
         props_.back().StoredConst = stored;
         return *this;

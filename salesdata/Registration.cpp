@@ -1,5 +1,6 @@
 #include "salesdata/Registration.h"
 
+#include "salesdata/SitePriceUpdate.h"
 #include "salesdata/TermsAndConditions.h"
 
 namespace ortello {
@@ -19,7 +20,7 @@ void RegisterSalesDataClasses() {
     RegisterEditor(TypeBoolean(), &TOrtelloTAndC::StaticClass(), "ReadOnly", TYesNoPE::StaticClass());
     RegisterEditor(TypeBoolean(), &TOrtelloTAndC::StaticClass(), "Required", TYesNoPE::StaticClass());
     RegisterEditor(TypeString(), &TOrtelloTAndC::StaticClass(), "Title", TStringAutoUpdate::StaticClass());
+    RegisterSitePriceUpdateClasses();
 }
-
 
 }  // namespace ortello

@@ -1,5 +1,6 @@
 // The sales-support classes and their property editors, registered by name.
-// Needs the library's registrations first; calling it again does nothing.
+// Needs the catalog's registrations first (RegisterCatalogClasses); calling it
+// again does nothing.
 #pragma once
 
 namespace ortello {

@@ -162,7 +162,8 @@ const std::vector<CommandInfo>& AllCommands() {
     static const std::vector<CommandInfo> all = [] {
         std::vector<CommandInfo> v;
         for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, DatasetCommands,
-                          UiCommands, WorkspaceCommands, CatalogDataCommands, TermsCommands, ReportCommands})
+                          UiCommands, WorkspaceCommands, CatalogDataCommands, TermsCommands, ReportCommands,
+                          ToolCommands})
             for (CommandInfo& c : area()) v.push_back(std::move(c));
         return v;
     }();

@@ -1,0 +1,9 @@
+// The classes of the online services and external programs, registered by
+// name. Needs the library's registrations first; calling it again does nothing.
+#pragma once
+
+namespace ortello {
+
+void RegisterOnlineClasses();
+
+}  // namespace ortello
