@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "app/CommandLine.h"
+#include "app/ToolSubstitution.h"
 #include "app/DataModule.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/SingleInstance.h"
@@ -45,6 +46,10 @@
 #include "library/SectionIniFile.h"
 #include "library/StateBroadcast.h"
 #include "library/Text.h"
+#include "online/ExternalTools.h"
+#include "online/MainWindowTools.h"
+#include "platform/MenuPort.h"
+#include "salesdata/SitePriceUpdate.h"
 #include "ui/PartTexts.h"
 #include "ui/gui/CatalogViews.h"
 #include "ui/gui/FormControls.h"
@@ -114,6 +119,45 @@ public:
 
 private:
     TOrtelloTermsGroups* groups_;
+};
+
+// The Tools menu as the external tools fill it.
+class TQtMenuPort : public TMenuPort {
+public:
+    explicit TQtMenuPort(QMenu* menu) : menu_(menu) {}
+    std::unique_ptr<TMenuItemPort> AddItem(const std::string& caption, const std::string& hint,
+                                           std::function<void()> action) override {
+        class Item : public TMenuItemPort {
+        public:
+            explicit Item(QAction* a) : a_(a) {}
+            ~Item() override { delete a_.data(); }
+            std::string Caption() const override { return a_ ? a_->text().toStdString() : std::string(); }
+            std::string Hint() const override { return a_ ? a_->statusTip().toStdString() : std::string(); }
+            bool Enabled() const override { return a_ && a_->isEnabled(); }
+            void SetEnabled(bool v) override {
+                if (a_) a_->setEnabled(v);
+            }
+            bool Visible() const override { return a_ && a_->isVisible(); }
+            void SetVisible(bool v) override {
+                if (a_) a_->setVisible(v);
+            }
+
+        private:
+            QPointer<QAction> a_;
+        };
+        QAction* a = menu_ ? menu_->addAction(Utf8(caption)) : nullptr;
+        if (a) {
+            a->setStatusTip(Utf8(hint));
+            a->setToolTip(Utf8(hint));
+            QObject::connect(a, &QAction::triggered, a, [action] {
+                if (action) action();
+            });
+        }
+        return std::make_unique<Item>(a);
+    }
+
+private:
+    QPointer<QMenu> menu_;
 };
 
 // The contact box's text fields, in tab order with the pickers between them.
@@ -259,6 +303,7 @@ TfrmOrtello::TfrmOrtello(TDataModule1& dataModule, QWidget* parent)
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    BuildTools();
 
     // The discount-progress panel floats over the window while a schedule is applied.
     discountPanel_ = new QFrame(this);
@@ -308,6 +353,9 @@ TfrmOrtello::~TfrmOrtello() {
     catalog->OnDiscountChangeStatus = nullptr;
     catalog->OnDiscountChangeEnd = nullptr;
     stateClient_.reset();
+    ws_->Controller().SetExternalTools(nullptr);
+    substitution_.reset();
+    tools_->SetToolMenu(nullptr);
     specServer_.reset();
     // The pickers let go of the controller before it goes.
     for (TQORPropertyEdit* e : {termsPicker_, quoteSchedulePicker_, quoteCurrencyPicker_, quotePartTypePicker_})
@@ -575,9 +623,10 @@ void TfrmOrtello::BuildMenus() {
         connect(m, &QMenu::aboutToShow, this, [this, m] {
             UpdateCommands();
             if (m == toolsMenu_) {
-                toolsMenu_->clear();
-                if (MainWindowHooks().FillToolsMenu) MainWindowHooks().FillToolsMenu(*this, toolsMenu_);
-                if (toolsMenu_->isEmpty()) toolsMenu_->addAction("(no tools installed)")->setEnabled(false);
+                tools_->UpdateMenuEnabled();
+                bool any = false;
+                for (QAction* a : toolsMenu_->actions()) any = any || (a->isVisible() && a->objectName() != "mnuNoTools");
+                toolsMenu_->findChild<QAction*>("mnuNoTools")->setVisible(!any);
             }
         });
 }
@@ -608,6 +657,51 @@ void TfrmOrtello::BuildToolBar() {
         bar->addAction(a);
         if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+}
+
+void TfrmOrtello::BuildTools() {
+    QAction* none = new QAction("(no planning programs installed)", toolsMenu_);
+    none->setObjectName("mnuNoTools");
+    none->setEnabled(false);
+    toolsMenu_->addAction(none);
+    toolsMenuPort_ = std::make_unique<TQtMenuPort>(toolsMenu_);
+    updateFile_ = std::make_unique<TSPUPFile>();
+    updateFile_->SetDAVData(dm_.DAVNodeData1);
+    substitutionFile_ = std::make_unique<TSPUPFile>();
+    substitutionFile_->SetDAVData(dm_.DAVNodeData1);
+    tools_ = std::make_unique<TVelmarExternalTools>();
+    TMainWindowToolHandlers handlers;
+    // A planner working on the active quotation's document gets that document.
+    handlers.FileName = [this](TExternalTool& tool, std::string& command) {
+        if (const TUndoRedoQuoteList* q = ws_->Controller().Active())
+            AppendApplicationFile(tool, q->App(), q->AppFile(), command);
+    };
+    handlers.ToMatchingQuote = [this](TExternalTool& tool) {
+        const std::string out = tool.OutputFile();
+        if (!out.empty() && FileExists(out)) ImportSitePriceUpdate(QString::fromStdString(out));
+    };
+    handlers.ToCurrentQuote = [this](TExternalTool& tool) {
+        const std::string out = tool.OutputFile();
+        if (out.empty() || !FileExists(out)) return;
+        try {
+            updateFile_->LoadFile(out);
+            ws_->Controller().AddParts(updateFile_->QuoteList());
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, kCaption, QString::fromUtf8(e.what()));
+        }
+        UpdateCommands();
+    };
+    handlers.QuotationPage = [this](TExternalTool&, bool& enable) { enable = View() == vQuotation; };
+    ConfigureMainWindowTools(tools_->Tools(), handlers);
+    tools_->SetToolMenu(toolsMenuPort_.get());
+    try {
+        tools_->Loaded();
+    } catch (const std::exception& e) {
+        ShowHint(QString::fromUtf8(e.what()));
+    }
+    // Parts whose availability code names a planner are planned by it.
+    substitution_ = std::make_unique<TExternalToolSubstitution>(*tools_, *substitutionFile_);
+    ws_->Controller().SetExternalTools(substitution_.get());
 }
 
 void TfrmOrtello::BuildStatusBar() {
@@ -1523,8 +1617,23 @@ void TfrmOrtello::DiscountEnd() {
 // ---------------------------------------------------------------- outside requests
 
 void TfrmOrtello::ImportSitePriceUpdate(const QString& path) {
-    QMessageBox::warning(this, kCaption,
-                         QString("Site price update files cannot be read by this build: %1").arg(path));
+    TMultiQuoteController& c = ws_->Controller();
+    try {
+        updateFile_->LoadFile(path.toStdString());
+        const std::string app = updateFile_->Header().App();
+        const std::string appFile = updateFile_->Header().FileName();
+        // The quotation made for the planner's document takes the parts afresh.
+        if (appFile.empty())
+            c.CreateQuote();
+        else if (c.ActivateByAppFile(app, appFile))
+            c.ClearQuote();
+        else
+            c.NewQuoteForAppFile(app, appFile);
+        c.AddParts(updateFile_->QuoteList());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, kCaption, QString::fromUtf8(e.what()));
+    }
+    UpdateCommands();
 }
 
 void TfrmOrtello::ProcessCommandLine(const QStringList& arguments) {
@@ -1537,7 +1646,9 @@ void TfrmOrtello::ProcessCommandLine(const QStringList& arguments) {
         ImportSitePriceUpdate(QString::fromStdString(update));
         SelectView(vQuotation);
     }
+    // The program that started this one is not offered as a tool.
     appToHide_ = QString::fromStdString(line.Value("App"));
+    if (!appToHide_.isEmpty()) tools_->SetToolVisible(appToHide_.toStdString(), false);
     for (const std::string& f : line.Files) ws_->OpenQuote(QString::fromStdString(f));
     UpdateCommands();
 }

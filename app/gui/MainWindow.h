@@ -41,6 +41,10 @@ class TQuoteWorkspace;
 class TReportPreview;
 class TReportRegenerator;
 class TSpecMasterServer;
+class TSPUPFile;
+class TVelmarExternalTools;
+class TExternalToolSubstitution;
+class TMenuPort;
 class TTermsGroupsSource;
 class TVelmarGroupBox;
 class TVelmarImageList;
@@ -62,8 +66,6 @@ struct TMainWindowHooks {
     // window of its own parented to it; it follows the window's specification server.
     std::function<QWidget*(TfrmOrtello& window)> CreateSpecificationWindow;
 
-    // The tools menu: filled from the configured external tools.
-    std::function<void(TfrmOrtello& window, QMenu* menu)> FillToolsMenu;
 
 };
 TMainWindowHooks& MainWindowHooks();
@@ -106,6 +108,8 @@ public:
 
     // A site price update file, as the command line or a tool delivers it.
     void ImportSitePriceUpdate(const QString& path);
+    // The configured sibling programs of the Tools menu.
+    TVelmarExternalTools& Tools() const { return *tools_; }
     // Command-line parameters: FileName=, App=, plain files.
     void ProcessCommandLine(const QStringList& arguments);
     // "[Open("path")]" lines from another start of the program.
@@ -146,6 +150,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    void BuildTools();
     QAction* NewAction(const char* name, const char* caption, const char* hint);
     void MoveEditItems(QMenu* into, QAction* before = nullptr);
     void FillAddMenu(QMenu* menu, bool withQuotes);
@@ -176,6 +181,11 @@ private:
     std::unique_ptr<TOTStateClient> stateClient_;
     std::unique_ptr<TSpecMasterServer> specServer_;
     std::unique_ptr<TTermsGroupsSource> termsSource_;
+    std::unique_ptr<TMenuPort> toolsMenuPort_;
+    std::unique_ptr<TVelmarExternalTools> tools_;
+    std::unique_ptr<TSPUPFile> updateFile_;        // what the command line and the tools deliver
+    std::unique_ptr<TSPUPFile> substitutionFile_;  // what a tool plans for one quote entry
+    std::unique_ptr<TExternalToolSubstitution> substitution_;
     std::unique_ptr<TVelmarImageList> images_;
     TObsoletePartExplorer* obsolete_ = nullptr;
 

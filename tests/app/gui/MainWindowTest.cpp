@@ -288,6 +288,34 @@ TEST(MainWindow, TheSpecificationServerFollowsTheSelectedPartBothWays) {
     EXPECT_EQ(list->Entry(0)->PartNo(), "C1");
 }
 
+TEST(MainWindow, ASitePriceUpdateGoesToTheQuotationOfItsDocument) {
+    WindowHome h;
+    const auto update = [&](int dishes) {
+        h.Write("plan.dav", "[Header]\r\nFileName=/plans/tower.sdp\r\nApp=sitedesign\r\n[Site 001 DAV]\r\nSiteName=North\r\n"
+                            "1=" + std::to_string(dishes) + "|each||D1||\r\n2=3|each||C1||\r\n");
+        return QString::fromStdString(h.Path("plan.dav"));
+    };
+    h.Start();
+    h.w->ProcessCommandLine({"FileName=" + update(2), "App=sitedesign"});
+    EXPECT_EQ(h.w->View(), TfrmOrtello::vQuotation);
+    ASSERT_NE(h.C().Active(), nullptr);
+    const int quotes = h.C().QuoteCount(), tower = h.C().ActiveQuote();
+    EXPECT_EQ(h.C().Active()->AppFile(), "/plans/tower.sdp");
+    EXPECT_EQ(h.C().Active()->App(), "sitedesign");
+    QStringList lines = h.Lines();
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"C1@Coax x3", "D1@Dishes x2"}));
+
+    // The planner's next answer for the same document replaces what it sent before.
+    h.C().CreateQuote();
+    h.w->ImportSitePriceUpdate(update(5));
+    EXPECT_EQ(h.C().QuoteCount(), quotes + 1);
+    EXPECT_EQ(h.C().ActiveQuote(), tower);
+    lines = h.Lines();
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"C1@Coax x3", "D1@Dishes x5"}));
+}
+
 TEST(MainWindow, ApplyingAScheduleShowsItsProgressAndHoldsTheWindow) {
     WindowHome h;
     h.Start();
