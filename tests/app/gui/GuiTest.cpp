@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -96,4 +97,38 @@ TEST(Program, StartsOnAHomeAndOpensTheRightWindow) {
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString(), c.window);
         EXPECT_TRUE(fs::is_directory(home.dir / "quotes"));
     }
+}
+
+TEST(Program, ALaterStartHandsItsFileToTheRunningProgram) {
+    Home home(kGood);
+    const fs::path runtime = home.dir / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    env.insert("ORTELLO_REGISTRY", QString::fromStdString((home.dir / "registry.ini").string()));
+    const QStringList homeArgs{"--home", QString::fromStdString(home.dir.string())};
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(ORTELLO_PROGRAM, homeArgs);
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first program serves once its window is up.
+    auto serving = [&] {
+        for (const auto& e : fs::directory_iterator(runtime))
+            if (e.path().extension() == ".socket") return true;
+        return false;
+    };
+    for (int i = 0; i < 300 && !serving(); ++i) QThread::msleep(100);
+    ASSERT_TRUE(serving());
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(ORTELLO_PROGRAM, homeArgs + QStringList{QString::fromStdString(home.Path("quotes/a.otq"))});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(10000);
 }
