@@ -11,7 +11,7 @@
 #include "library/FindFile.h"
 #include "library/ListComponents.h"
 #include "library/Persistent.h"
-#include "online/ExternalTools.h"
+#include "online/Registration.h"
 #include "platform/SettingsStore.h"
 #include "salesdata/SitePriceUpdate.h"
 
@@ -35,7 +35,7 @@ void RegisterAllClasses() {
     RegisterQuoteEditors();
     RegisterCollectionClasses();
     RegisterSitePriceUpdateClasses();
-    RegisterExternalToolClasses();
+    RegisterOnlineClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {

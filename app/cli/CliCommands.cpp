@@ -161,7 +161,8 @@ namespace {
 const std::vector<CommandInfo>& AllCommands() {
     static const std::vector<CommandInfo> all = [] {
         std::vector<CommandInfo> v;
-        for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, ToolCommands})
+        for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, ToolCommands,
+                          OnlineCommands})
             for (CommandInfo& c : area()) v.push_back(std::move(c));
         return v;
     }();

@@ -1,0 +1,15 @@
+#include "online/Registration.h"
+
+#include "online/ExternalTools.h"
+#include "online/News.h"
+#include "online/QuickUpdate.h"
+
+namespace ortello {
+
+void RegisterOnlineClasses() {
+    RegisterExternalToolClasses();
+    RegisterClass(TQuickUpdateDlg::StaticClass());
+    RegisterClass(TNewsDlg::StaticClass());
+}
+
+}  // namespace ortello
