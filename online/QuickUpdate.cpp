@@ -156,11 +156,12 @@ bool TQuickUpdateDlg::RunQuickUpdate() {
     return true;
 }
 
-bool TQuickUpdateDlg::DownloadFile(const std::string& url, const std::string& file, const std::string& displayName) {
+bool TQuickUpdateDlg::DownloadFile(const std::string& url, const std::string& folder, const std::string& fileName,
+                                   const std::string& displayName) {
     TWaitCursor wait;
     try {
-        if (!IsPlainFileName(ExtractFileName(file))) throw Exception(Fmt("\"%0s\" is not a file name", file));
-        return DownloadToFile(Ports.Download(), url, file, displayName);
+        if (!IsPlainFileName(fileName)) throw Exception(Fmt("\"%0s\" is not a file name", fileName));
+        return DownloadToFile(Ports.Download(), url, folder + fileName, displayName);
     } catch (const std::exception&) {
         Ports.Dialog().Beep();
         Ports.Dialog().MessageDlg(UnableToDownloadMessage(displayName), mtError, mbOK);
@@ -197,13 +198,13 @@ bool TQuickUpdateDlg::UpdateNow(TQuickUpdateView& view) {
     }
     if (action == uaProgramFiles) return UpdatePrograms(rows);
 
-    const std::string installer = UpdateFolder() + kPricingInstaller;
-    if (!DownloadFile(WebAddress(Ports.Store(), std::string(kUpdatesPath) + kPricingInstaller), installer,
-                      kPricingDisplayName))
+    const std::string folder = UpdateFolder();
+    if (!DownloadFile(WebAddress(Ports.Store(), std::string(kUpdatesPath) + kPricingInstaller), folder,
+                      kPricingInstaller, kPricingDisplayName))
         return false;
     dialogs.Beep();
     dialogs.MessageDlg(kDownloadComplete, mtInformation, mbOK);
-    Ports.Desktop().OpenFile(installer);
+    Ports.Desktop().OpenFile(folder + kPricingInstaller);
     return true;
 }
 
@@ -216,7 +217,7 @@ bool TQuickUpdateDlg::UpdatePrograms(const std::vector<int>& rows) {
         const TUpdateProgram* p = FindProgram(rows_[static_cast<size_t>(r)].Name);
         // After the first failure the rest are not tried: the connection is suspect.
         if (!p || !allDownloaded) continue;
-        allDownloaded = DownloadFile(WebAddress(store, kUpdatesPath + p->UpdateExe), folder + p->UpdateExe,
+        allDownloaded = DownloadFile(WebAddress(store, kUpdatesPath + p->UpdateExe), folder, p->UpdateExe,
                                      rows_[static_cast<size_t>(r)].Name);
     }
     dialogs.Beep();
@@ -230,9 +231,9 @@ bool TQuickUpdateDlg::UpdatePrograms(const std::vector<int>& rows) {
         Ports.Timers().Wait(kInstallerPauseMs);
     }
     Ports.Timers().Wait(kInstallerPauseMs);
-    const std::string installer = folder + kPricingInstaller;
-    if (DownloadFile(WebAddress(store, std::string(kUpdatesPath) + kPricingInstaller), installer, kPricingDisplayName))
-        Ports.Desktop().OpenFile(installer);
+    if (DownloadFile(WebAddress(store, std::string(kUpdatesPath) + kPricingInstaller), folder, kPricingInstaller,
+                     kPricingDisplayName))
+        Ports.Desktop().OpenFile(folder + kPricingInstaller);
     return true;
 }
 

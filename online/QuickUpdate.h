@@ -134,9 +134,11 @@ public:
 
     // The update folder, created when missing (one level).
     std::string UpdateFolder();
-    // One download with its failure message: false, after telling the user,
-    // when the download raised a fault; false, silently, when it gave up.
-    bool DownloadFile(const std::string& url, const std::string& file, const std::string& displayName);
+    // One download into folder + fileName, with its failure message: false,
+    // after telling the user, when the download raised a fault (a file name
+    // that would leave the folder is one); false, silently, when it gave up.
+    bool DownloadFile(const std::string& url, const std::string& folder, const std::string& fileName,
+                      const std::string& displayName);
 
     // The programs as the window last listed them.
     const std::vector<TUpdateProgram>& Programs() const { return programs_; }

@@ -62,13 +62,14 @@ bool TQtDownloadPort::Fetch(const std::string& url, const std::string& what, std
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumDuration(ProgressDelayMs);
     progress.setMinimumWidth(360);
+    progress.setMinimumDuration(ProgressDelayMs);
+    progress.setValue(0);  // starts the delay now
 
     QByteArray data;
     bool cancelled = false, tooLarge = false;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
-        data += reply->readAll();
+        if (reply->isOpen()) data += reply->readAll();
         if (data.size() > MaxBytes) {
             tooLarge = true;
             reply->abort();
@@ -86,11 +87,13 @@ bool TQtDownloadPort::Fetch(const std::string& url, const std::string& what, std
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec();
-    data += reply->readAll();
+    if (reply->isOpen()) data += reply->readAll();
     progress.hide();
 
     if (cancelled) return false;
     if (tooLarge) throw std::runtime_error(what + " is larger than " + std::to_string(MaxBytes) + " bytes");
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        throw std::runtime_error("The server stopped answering " + url);
     if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
