@@ -42,12 +42,7 @@ TReminderCheck TNewsDlg::CheckNews() {
 
 void TNewsDlg::NewsCheck() {
     const TReminderCheck check = CheckNews();
-    if (check.Problem.empty()) {
-        reportedProblem_.clear();
-    } else if (check.Problem != reportedProblem_) {
-        reportedProblem_ = check.Problem;
-        Ports.Dialog().MessageDlg(check.Problem, mtError, mbOK);
-    }
+    ReportOnce(Ports.Dialog(), check.Problem, reportedProblem_);
     if (check.Action == raShow) ShowNews();
 }
 
@@ -113,16 +108,15 @@ void TOnlineActivation::Activated() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{running_};
+    std::string fault;
     try {
         quickUpdate_.ReminderCheck();
         news_.NewsCheck();
-        reportedFault_.clear();
     } catch (const std::exception& e) {
-        // An unwritable settings store would otherwise complain at every activation.
-        if (reportedFault_ == e.what()) return;
-        reportedFault_ = e.what();
-        news_.Ports.Dialog().MessageDlg(e.what(), mtError, mbOK);
+        fault = e.what();
     }
+    // An unwritable settings store would otherwise complain at every activation.
+    ReportOnce(news_.Ports.Dialog(), fault, reportedFault_);
 }
 
 }  // namespace ortello

@@ -65,6 +65,12 @@ void StoreSchedule(TSettingsStore& store, const std::string& key, TDateTime now,
     store.EndUpdate();
 }
 
+void ReportOnce(TMessageDialogPort& dialogs, const std::string& problem, std::string& lastReported) {
+    if (problem == lastReported) return;
+    lastReported = problem;
+    if (!problem.empty()) dialogs.MessageDlg(problem, mtError, mbOK);
+}
+
 void EnsureKey(TSettingsStore& store, const std::string& key) {
     if (!store.KeyExists(key)) store.CreateKey(key);
 }

@@ -64,6 +64,10 @@ TDueState DueState(std::string_view nextUpdate, TDateTime now, std::string* prob
 void StoreSchedule(TSettingsStore& store, const std::string& key, TDateTime now, std::string_view daysText,
                    bool remindAgain, int fallback);
 
+// Shows problem as an error unless it is the one shown last time, so a fault
+// that stays is reported once; an empty problem forgets the last one.
+void ReportOnce(TMessageDialogPort& dialogs, const std::string& problem, std::string& lastReported);
+
 // Creates the key when it is missing.
 void EnsureKey(TSettingsStore& store, const std::string& key);
 

@@ -116,12 +116,7 @@ TReminderCheck TQuickUpdateDlg::CheckReminder() {
 
 void TQuickUpdateDlg::ReminderCheck() {
     const TReminderCheck check = CheckReminder();
-    if (check.Problem.empty()) {
-        reportedProblem_.clear();
-    } else if (check.Problem != reportedProblem_) {
-        reportedProblem_ = check.Problem;
-        Ports.Dialog().MessageDlg(check.Problem, mtError, mbOK);
-    }
+    ReportOnce(Ports.Dialog(), check.Problem, reportedProblem_);
     if (check.Action != raAsk) return;
     TMessageDialogPort& dialogs = Ports.Dialog();
     dialogs.Beep();
