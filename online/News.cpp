@@ -53,7 +53,7 @@ bool TNewsDlg::DownloadPages() {
     const TSettingsStore& store = Ports.Store();
     auto fetch = [&](const char* path, const char* file) {
         try {
-            return DownloadToFile(Ports.Download(), WebAddress(store, path), folder + file, "news");
+            return DownloadToFile(Ports.Download(), WebAddress(store, path), folder + file, "news headlines");
         } catch (const std::exception&) {
             return false;
         }

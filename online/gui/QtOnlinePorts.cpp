@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProgressDialog>
@@ -171,6 +172,8 @@ void TQtTimer::Wait(int milliseconds) {
 }
 
 void InstallQtOnlinePorts() {
+    // Sites behind a company proxy: the desktop's proxy settings apply.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     SetDownloadPort(std::make_unique<TQtDownloadPort>());
     SetMessageDialogPort(std::make_unique<TQtMessageDialogs>());
     SetShellPort(std::make_unique<TQtShell>());

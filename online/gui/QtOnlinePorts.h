@@ -60,7 +60,7 @@ public:
     void Wait(int milliseconds) override;
 };
 
-// Installs the four ports process-wide.
+// Installs the four ports process-wide; downloads follow the desktop's proxy settings.
 void InstallQtOnlinePorts();
 
 // "\r\n" and "\r" as line feeds.
