@@ -25,27 +25,12 @@ std::function<void(int, int)>& TDataModule1::StartupStatus() {
     return f;
 }
 
-void SetEntryCopyDesignValues(TEntryCopyController& c) {
-    static const char* const captions[] = {
-        "BegFreq=Beginning Frequency", "Description=Description", "EndingFreq=Ending Frequency",
-        "ExtendedPrice=Extended Price (%0s)", "Group=Group", "ListPrice=List Price (%0s)",
-        "PartNumber=Part Number", "Quantity=Quantity"};
-    static const char* const selected[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
-                                           "Group", "ListPrice", "PartNumber", "Quantity"};
-    static const char* const available[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
-                                            "Group", "ListPrice", "PartNo", "Quantity"};
-    TStringList list;
-    for (const char* s : captions) list.Add(s);
-    c.SetCaptions(&list);
-    list.Clear();
-    for (const char* s : selected) list.Add(s);
-    c.SetSelected(&list);
-    list.Clear();
-    for (const char* s : available) list.Add(s);
-    c.SetAvailable(&list);
-    c.SetPath("bin\\");
-    c.SetFileName("ortello.dat");
-    c.SetDelimeter('\t');
+template <class C>
+C* TDataModule1::New(const char* name) {
+    auto* c = new C(this);
+    c->SetName(name);
+    c->SetLoading(true);
+    return c;
 }
 
 TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
@@ -57,7 +42,7 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     CustomPartNumbers1->SetName("CustomPartNumbers1");
     CustomPartNumbers1->SetLoading(true);
     CustomPartNumbers1->SetFileName("CustomParts.ini");
-    CustomPartNumbers1->SetPath("bin\\");
+    CustomPartNumbers1->SetPath("bin/");
     CustomPartNumbers1->SetDataPath(rpDefaultPath);
     CustomPartNumbers1->SetAutoLoad(false);
     CustomPartNumbers1->SetRequired(false);
@@ -66,14 +51,14 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     DAVNodeData1->SetName("DAVNodeData1");
     DAVNodeData1->SetLoading(true);
     DAVNodeData1->SetFileName("M_dav.dat");
-    DAVNodeData1->SetPath("data\\");
+    DAVNodeData1->SetPath("data/");
     DAVNodeData1->SetDataPath(rpCommonFiles);
     DAVNodeData1->SetAutoLoad(false);
     DAVNodeData1->SetRequired(false);
     DAVNodeData1->SetSchedule("Default");
     DAVNodeData1->SetRootName("Products");
     DAVNodeData1->SetCustomParts(CustomPartNumbers1);
-    DAVNodeData1->SetCustomDiscountsPath("discounts\\");
+    DAVNodeData1->SetCustomDiscountsPath("discounts/");
     DAVNodeData1->SetMaxDiscount(99);
     DAVNodeData1->SetShowDiscountProgress(true);
     {
@@ -81,6 +66,44 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
         for (const std::string& f : DefaultDAVFields()) fields.Add(f);
         DAVNodeData1->SetDAVFields(&fields);
     }
+
+    DAVDataset1 = New<TLOMDataset>("DAVDataset1");
+    DAVDataset1->SetDelimiter(' ');
+    DAVDataset1->SetStringWidth(128);
+
+    SiteInfoDataSet1 = New<TSiteInfoDataSet>("SiteInfoDataSet1");
+    SiteInfoDataSet1->SetDataPath("bin\\");
+    SiteInfoDataSet1->SetFileName("SalesContact.dat");
+
+    QuoteDataSource = New<TDataSource>("QuoteDataSource");
+    ContactDataSource = New<TDataSource>("ContactDataSource");
+
+    QuoteDataset1 = New<TQuoteDataset>("QuoteDataset1");
+    SetQuoteDatasetDesignValues(*QuoteDataset1);
+    QuoteDataset1->SetDAVNodeData(DAVNodeData1);
+
+    ContactDataset = New<TAttachPropDataSet>("ContactDataset");
+    ContactDataset->AttachClass()->SetComponent(QuoteDataset1);
+    ContactDataset->AttachClass()->SetProp("QuoteList.ContactInfo");
+
+    SiteInfoDataSource = New<TDataSource>("SiteInfoDataSource");
+    ReportDataSource = New<TDataSource>("ReportDataSource");
+
+    ReportDataset = New<TQuoteDataset>("ReportDataset");
+    SetQuoteDatasetDesignValues(*ReportDataset);
+
+    ReportContactInfo = New<TAttachPropDataSet>("ReportContactInfo");
+    ReportContactInfo->AttachClass()->SetComponent(ReportDataset);
+    ReportContactInfo->AttachClass()->SetProp("QuoteList.ContactInfo");
+
+    QuoteDataSource->SetDataSet(QuoteDataset1);
+    ContactDataSource->SetDataSet(ContactDataset);
+    SiteInfoDataSource->SetDataSet(SiteInfoDataSet1);
+    ReportDataSource->SetDataSet(ReportDataset);
+    // Remembers which field of the grid's record changed last.
+    QuoteDataSource->OnDataChange = [this](TObject*, TField* field) {
+        if (field) QuoteDataSource->SetTag(field->FieldNo());
+    };
 
     OTStateController1 = new TOTStateController(this);
     OTStateController1->SetName("OTStateController1");
@@ -95,6 +118,9 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     EntryCopyController1->SetLoading(true);
     SetEntryCopyDesignValues(*EntryCopyController1);
 
+    TermsDataSource = New<TDataSource>("TermsDataSource");
+    ListDataSet1 = New<TListDataSet>("ListDataSet1");
+
     QORListController1 = new TQORListController(this);
     QORListController1->SetName("QORListController1");
     QORListController1->SetLoading(true);
@@ -105,6 +131,8 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     QORListController1->OnStatus = [](int n, int c) {
         if (StartupStatus()) StartupStatus()(n, c);
     };
+
+    AttachPropDataSet1 = New<TAttachPropDataSet>("AttachPropDataSet1");
 
     for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
     TComponent::Loaded();
@@ -118,10 +146,20 @@ TDataModule1::~TDataModule1() {
 
 void TDataModule1::DataModuleCreate() {
     QORListController1->LoadLists();
+    SiteInfoDataSet1->Open();
+    QuoteDataset1->Open();
+    TermsDataSource->SetDataSet(ListDataSet1);
+}
+
+void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet) {
+    dataSet.SetDelimiter(',');
+    dataSet.SetStringWidth(200);
+    dataSet.SetMakeCopies(true);
+    dataSet.SetCheckAvailability(true);
 }
 
 void RestoreDiscountSchedule(TLOMNodeData& catalog, const std::string& iniPath) {
-    const std::string path = iniPath.empty() ? ProgramFolder() + "data/Ortello.INI" : iniPath;
+    const std::string path = iniPath.empty() ? DataFilePath(rpDefaultPath, "data", "Ortello.INI") : iniPath;
     std::string name;
     if (FileExists(path)) {
         try {

@@ -6,6 +6,7 @@
 
 #include "catalog/CatalogDatabase.h"
 #include "catalog/EntryCopy.h"
+#include "dataviews/Datasets.h"
 #include "library/Classes.h"
 #include "library/Controls.h"
 #include "library/StateBroadcast.h"
@@ -23,9 +24,23 @@ public:
 
     TCustomPartNumbers* CustomPartNumbers1 = nullptr;
     TLOMNodeData* DAVNodeData1 = nullptr;
+    TLOMDataset* DAVDataset1 = nullptr;
+    TSiteInfoDataSet* SiteInfoDataSet1 = nullptr;
+    TDataSource* QuoteDataSource = nullptr;
+    TDataSource* ContactDataSource = nullptr;
+    TQuoteDataset* QuoteDataset1 = nullptr;
+    TAttachPropDataSet* ContactDataset = nullptr;
+    TDataSource* SiteInfoDataSource = nullptr;
+    TDataSource* ReportDataSource = nullptr;
+    TQuoteDataset* ReportDataset = nullptr;
+    TAttachPropDataSet* ReportContactInfo = nullptr;
     TOTStateController* OTStateController1 = nullptr;
     TEntryCopyController* EntryCopyController1 = nullptr;
+    TDataSource* TermsDataSource = nullptr;
+    // The terms groups; unbound until the terms components exist.
+    TListDataSet* ListDataSet1 = nullptr;
     TQORListController* QORListController1 = nullptr;
+    TAttachPropDataSet* AttachPropDataSet1 = nullptr;
 
     // One line per failed load, in load order.
     const TStringList& LoadErrors() const { return QORListController1->LoadErrors(); }
@@ -38,11 +53,14 @@ public:
     static std::function<void(int number, int count)>& StartupStatus();
 
 private:
+    // A component of the module, named and marked as being streamed in.
+    template <class C>
+    C* New(const char* name);
     void DataModuleCreate();
 };
 
-// The entry copy controller's values on the data module.
-void SetEntryCopyDesignValues(TEntryCopyController& controller);
+// The settings the quote datasets of the data module share.
+void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet);
 // The schedule in force as the main window's settings keep it: value "Discount" of
 // section "Setup" in iniPath (by default the program folder + "data/Ortello.INI").
 // An empty or missing value means the first loaded schedule, if any. The result is

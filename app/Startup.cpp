@@ -1,19 +1,14 @@
 #include "app/Startup.h"
 
 #include "app/DataModule.h"
-#include "catalog/CatalogDatabase.h"
-#include "catalog/CatalogEditors.h"
-#include "catalog/CustomerPrices.h"
-#include "catalog/EntryCopy.h"
-#include "catalog/QuoteModel.h"
-#include "library/Collections.h"
+#include "catalog/Registration.h"
+#include "dataviews/Registration.h"
 #include "library/DataLocations.h"
-#include "library/FindFile.h"
-#include "library/ListComponents.h"
-#include "library/Persistent.h"
+#include "library/RegisteredForms.h"
+#include "library/Registration.h"
 #include "online/Registration.h"
 #include "platform/SettingsStore.h"
-#include "salesdata/SitePriceUpdate.h"
+#include "salesdata/Registration.h"
 
 namespace ortello {
 
@@ -21,30 +16,23 @@ void RegisterAllClasses() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterPersistentClasses();
-    RegisterListComponentClasses();
-    RegisterCatalogEntryClasses();
-    RegisterCatalogTreeClasses();
-    RegisterCatalogDatabaseClasses();
-    RegisterCustomerPriceClasses();
-    RegisterQuoteClasses();
-    RegisterApplicationClasses();
-    RegisterFindFileClasses();
-    RegisterLibraryEditors();
-    RegisterCatalogEditors();
-    RegisterQuoteEditors();
-    RegisterCollectionClasses();
-    RegisterSitePriceUpdateClasses();
+    RegisterLibraryClasses();
+    RegisterCatalogClasses();
+    RegisterDataviewsClasses();
+    RegisterSalesdataClasses();
     RegisterOnlineClasses();
+    RegisterApplicationClasses();
 }
 
 void InitializeModule(const TStartupOptions& options) {
     LoadFormatSettingsFromLocale();
     RegisterAllClasses();
+    // Windows that core code opens by name are the classes the gui halves register.
+    SetModalFormPort(std::make_unique<TRegisteredForms>());
     const std::string home = ResolveApplicationHome(options.Home);
     ReadRegisteredFolders(TSettingsStore::Default(), home);
     for (const char* sub : {"bin/", "quotes/"}) {
-        const std::string folder = ProgramFolder() + sub;
+        const std::string folder = DataFilePath(rpDefaultPath, sub, "");
         if (!ForceDirectories(folder)) throw EInOutError(Fmt("Unable to create directory \"%0s\"", folder));
     }
 }

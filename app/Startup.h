@@ -9,7 +9,9 @@ struct TStartupOptions {
     std::string Home;  // --home; empty: $ORTELLO_HOME or the per-user default
 };
 
-// Registers every class by name (idempotent).
+// Registers every class and editor by name, layer by layer: the library's, the
+// catalog's, then the application's own (idempotent). A new folder adds its
+// Register<Folder>Classes() call here, after the folders it builds on.
 void RegisterAllClasses();
 
 // Module initialisation: regional settings, the application home, the registered

@@ -27,17 +27,6 @@ const TTypeInfo* TypeTCurrencyChangeEvent() {
     static const TTypeInfo* t = MakeMethodType("TCurrencyChangeEvent", "Sender: TObject; CurrencyType: TCurrencyType");
     return t;
 }
-
-// An event property: readable as "assigned", set in code only.
-template <class C, class Member>
-TPropInfo EventProp(const char* name, const TTypeInfo* type, Member member) {
-    TPropInfo p;
-    p.Name = name;
-    p.PropType = type;
-    p.GetOrd = [member](const TObject& o) { return int64_t{static_cast<bool>(static_cast<const C&>(o).*member)}; };
-    p.StoredConst = false;
-    return p;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- custom part numbers
@@ -50,7 +39,12 @@ const TClassInfo& TCustomPartList::StaticClass() {
 
 void TCustomPartList::LoadRecords(const std::string& fileName) {
     Clear();
-    LoadFromINIFile(fileName, "");
+    try {
+        LoadFromINIFile(fileName, "");
+    } catch (const EInvalidItemClass& e) {
+        Clear();
+        throw EInvalidItemClass(Fmt("%0s in file %0s", e.Message(), fileName));
+    }
     for (int i = 0; i < Count(); ++i) Entry(i)->SetMasterPosition(i);
     Reindex();
 }
@@ -73,12 +67,12 @@ const TClassInfo& TLOMNodeData::StaticClass() {
     using C = TLOMNodeData;
     static const TClassInfo& info =
         *ClassBuilder<C>("TLOMNodeData", &TQORBaseListComponent::StaticClass())
-             .Custom(EventProp<C>("OnDiscountChangeStart", TypeTNotifyEvent(), &C::OnDiscountChangeStart))
-             .Custom(EventProp<C>("OnDiscountChangeStatus", TypeTDiscountStatusEvent(), &C::OnDiscountChangeStatus))
-             .Custom(EventProp<C>("OnDiscountChangeEnd", TypeTNotifyEvent(), &C::OnDiscountChangeEnd))
-             .Custom(EventProp<C>("OnPartTypeChange", TypeTNotifyEvent(), &C::OnPartTypeChange))
-             .Custom(EventProp<C>("OnScheduleChange", TypeTNotifyEvent(), &C::OnScheduleChange))
-             .Custom(EventProp<C>("OnCurrencyChange", TypeTCurrencyChangeEvent(), &C::OnCurrencyChange))
+             .Event("OnDiscountChangeStart", TypeTNotifyEvent(), &C::OnDiscountChangeStart)
+             .Event("OnDiscountChangeStatus", TypeTDiscountStatusEvent(), &C::OnDiscountChangeStatus)
+             .Event("OnDiscountChangeEnd", TypeTNotifyEvent(), &C::OnDiscountChangeEnd)
+             .Event("OnPartTypeChange", TypeTNotifyEvent(), &C::OnPartTypeChange)
+             .Event("OnScheduleChange", TypeTNotifyEvent(), &C::OnScheduleChange)
+             .Event("OnCurrencyChange", TypeTCurrencyChangeEvent(), &C::OnCurrencyChange)
              .Prop("ShowDiscountProgress", TypeBoolean(), &C::ShowDiscountProgress, &C::SetShowDiscountProgress)
              .Default(0)
              .Prop("PartRef", TypeTPartRef(), &C::PartRef, &C::SetPartRef)
@@ -193,25 +187,7 @@ void TLOMNodeData::Loaded() {
 void TLOMNodeData::EditDiscounts(int page, const TPageSet& visiblePages, TVisibleControl* control) {
     if (page < 0 || page >= static_cast<int>(visiblePages.size()) || !visiblePages.test(static_cast<size_t>(page)))
         return;
-    if (const TClassInfo* cls = FindClass("TfrmDiscountEditor"); cls && cls->CanCreate()) {
-        std::unique_ptr<TObject> form = cls->Create();
-        if (auto* paged = dynamic_cast<TPagedModalForm*>(form.get())) {
-            if (control) control->SetVisible(false);
-            try {
-                paged->SelectPage(page);
-                for (int i = 0; i < paged->PageCount(); ++i)
-                    paged->SetPageVisible(i, i < static_cast<int>(visiblePages.size()) &&
-                                                 visiblePages.test(static_cast<size_t>(i)));
-                paged->ShowModal();
-            } catch (...) {
-                form.reset();
-                if (control) control->SetVisible(true);
-                throw;
-            }
-            form.reset();
-            if (control) control->SetVisible(true);
-        }
-    }
+    ModalForms().ShowPagedForm(kDiscountEditorForm, page, visiblePages, control);
     // Discounts the editor left in the catalog do not outlive it.
     schedules_->SetFolder(customDiscountsPath_);
     schedules_->Reload();
@@ -247,13 +223,18 @@ void TLOMNodeData::CaptureCustomDiscount() {
 
 void TLOMNodeData::LoadData() {
     container_->Host().FileName = FileName();
-    const std::string path = ToNativePath(ConfiguredPath());
-    const std::string first = dataPath_ != rpDefaultPath ? DataLocation(dataPath_) + FileName() : path + FileName();
-    const std::string second = ProgramFolder() + path + FileName();
+    // The registered folder of DataPath, else Path as given (the working folder),
+    // then Path below the program folder.
+    const std::string folder = ConfiguredPath();
+    const std::string first =
+        dataPath_ != rpDefaultPath
+            ? DataFilePath(dataPath_, "", FileName())
+            : FindPathIgnoringCase("", (folder.empty() ? "" : IncludeTrailingPathDelimiter(folder)) + FileName());
+    const std::string second = DataFilePath(rpDefaultPath, folder, FileName());
     std::string chosen;
-    if (FileExists(first))
+    if (!FileName().empty() && FileExists(first))
         chosen = first;
-    else if (FileExists(second))
+    else if (!FileName().empty() && FileExists(second))
         chosen = second;
     if (!chosen.empty()) {
         try {

@@ -1,7 +1,6 @@
 // The catalog component: owns the catalog tree and the pricing state around it.
 #pragma once
 
-#include <bitset>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include "catalog/CatalogTree.h"
 #include "catalog/Discounts.h"
 #include "library/ListComponents.h"
+#include "platform/ModalForms.h"
 
 namespace ortello {
 
@@ -32,25 +32,9 @@ protected:
     std::unique_ptr<TQORObjectList> CreateList() override;
 };
 
-// Page selection of the discount editor's window: the window class registered as
-// "TfrmDiscountEditor" implements it over its page control "MainPageControl".
-class TPagedModalForm {
-public:
-    virtual ~TPagedModalForm() = default;
-    virtual int PageCount() const = 0;
-    virtual void SelectPage(int page) = 0;
-    virtual void SetPageVisible(int page, bool visible) = 0;
-    virtual int ShowModal() = 0;
-};
-
-// A window that can be hidden while a modal editor is open.
-class TVisibleControl {
-public:
-    virtual ~TVisibleControl() = default;
-    virtual void SetVisible(bool visible) = 0;
-};
-
-using TPageSet = std::bitset<256>;
+// The discount editor's window, opened through the modal form port; its pages
+// are those of its page control "MainPageControl".
+inline constexpr const char* kDiscountEditorForm = "TfrmDiscountEditor";
 
 class TLOMNodeData : public TQORBaseListComponent {
     ORTELLO_CLASS()
@@ -77,7 +61,8 @@ public:
     const std::string& RootName() const { return rootName_; }
     void SetRootName(std::string_view v);
     const std::string& CustomDiscountsPath() const { return customDiscountsPath_; }
-    void SetCustomDiscountsPath(std::string_view v) { customDiscountsPath_.assign(v); }
+    // Kept with '/'.
+    void SetCustomDiscountsPath(std::string_view v) { customDiscountsPath_ = ToNativePath(v); }
     TRegistryPaths DataPath() const { return dataPath_; }
     void SetDataPath(TRegistryPaths v) { dataPath_ = v; }
     int MaxDiscount() const { return maxDiscount_; }
@@ -104,8 +89,9 @@ public:
     // The schedules read from the discount folder.
     TCustomDiscounts& Schedules() { return *schedules_; }
     const TCustomDiscounts& Schedules() const { return *schedules_; }
-    // Opens the discount editor on page (when it is in visiblePages), then reads
-    // the schedules again and applies the schedule in force afresh.
+    // Opens the discount editor on page (when it is in visiblePages) through the
+    // modal form port, then reads the schedules again and applies the schedule in
+    // force afresh.
     void EditDiscounts(int page, const TPageSet& visiblePages, TVisibleControl* control = nullptr);
     // Reads the file into the working custom discount and applies it to the reset
     // catalog; any failure shows "Invalid File Type".

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "library/DataLocations.h"
 #include "library/LineReader.h"
 
 namespace ortello {
@@ -312,13 +311,8 @@ const TClassInfo& TLOMNoLoadContainer::StaticClass() {
     return info;
 }
 
-TLOMContainer::TLOMContainer(NoLoad)
+TLOMContainer::TLOMContainer()
     : TQORObjectList(false), root_(std::make_unique<TLOMBaseNode>()), parts_(std::make_unique<TLOMPartList>(true)) {}
-
-TLOMContainer::TLOMContainer() : TLOMContainer(NoLoad{}) {
-    const std::string path = ProgramFolder() + "data/m_dav.dat";
-    if (FileExists(path)) LoadCatalog(path);
-}
 
 TLOMContainer::~TLOMContainer() {
     TQORObjectList::Clear();  // the flat list only refers to nodes

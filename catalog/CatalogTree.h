@@ -162,6 +162,7 @@ class TLOMNodeList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     explicit TLOMNodeList(bool owns = true) : TQorPersistList(owns) {}
+    const TClassInfo* ItemClass() const override { return &TLOMBaseNode::StaticClass(); }
     TLOMBaseNode* Node(int i) const { return static_cast<TLOMBaseNode*>(Items(i)); }
 };
 
@@ -175,11 +176,9 @@ struct TCatalogHost {
 class TLOMContainer : public TQORObjectList {
     ORTELLO_CLASS()
 public:
-    // Loads the program folder + "data/m_dav.dat" when LoadAtConstruction answers yes.
+    // Empty: the catalog component says which file to load (LoadCatalog).
     TLOMContainer();
     ~TLOMContainer() override;
-
-    virtual bool LoadAtConstruction() const { return true; }
 
     // Reads the catalog file. Raises ENoDAVData when it yields no lines; field errors
     // are reported through the host, not raised.
@@ -201,21 +200,16 @@ public:
     // Empties nodes and parts.
     void Clear() override;
 
-protected:
-    struct NoLoad {};
-    explicit TLOMContainer(NoLoad);
-
 private:
     std::unique_ptr<TLOMBaseNode> root_;
     std::unique_ptr<TLOMPartList> parts_;
     TCatalogHost host_;
 };
 
+// The container the catalog component owns; the class name is the one its files
+// and property lists know.
 class TLOMNoLoadContainer : public TLOMContainer {
     ORTELLO_CLASS()
-public:
-    TLOMNoLoadContainer() : TLOMContainer(NoLoad{}) {}
-    bool LoadAtConstruction() const override { return false; }
 };
 
 void RegisterCatalogTreeClasses();

@@ -80,7 +80,7 @@ const TClassInfo& TCustomerPriceComponent::StaticClass() {
 TCustomerPriceComponent::TCustomerPriceComponent(TComponent* owner) : TVelmarDataListComponent(owner) {
     SetAutoLoad(false);
     SetRequired(false);
-    SetPath("discounts\\");
+    SetPath("discounts/");
 }
 
 TCustomerPriceComponent::~TCustomerPriceComponent() { SetDAVNodeData(nullptr); }
@@ -100,7 +100,7 @@ void TCustomerPriceComponent::Notification(TComponent* component, TOperation ope
 std::string TCustomerPriceComponent::ResolveFile() const {
     if (FileName().empty()) return {};
     if (FileExists(FileName())) return FileName();
-    const std::string inFolder = IncludeTrailingPathDelimiter(GetPath()) + FileName();
+    const std::string inFolder = DataFilePath(FileLocation(), FileFolder(), FileName());
     return FileExists(inFolder) ? inFolder : std::string();
 }
 

@@ -76,14 +76,6 @@ TBaseDiscountItem* TCustomDiscount::AddItem(const TClassInfo& itemClass, std::st
     return item;
 }
 
-std::unique_ptr<TQorPersistent> TCustomDiscount::CreateItem(std::string_view id, const TClassInfo& itemClass) {
-    // Items are used as discount items without further checks, so a file naming
-    // another class is refused here.
-    if (!itemClass.InheritsFrom(TBaseDiscountItem::StaticClass()))
-        throw EReadError(Fmt("%0s in %0s", kInvalidFileType, ClassName()));
-    return TQorPersistList::CreateItem(id, itemClass);
-}
-
 void TCustomDiscount::GetSignature(TSignature& signature) const {
     signature = {'O', 'T', 'D', 'U', 0xAA, 'D', 'T', 'O'};
 }
@@ -107,10 +99,18 @@ void TCustomDiscount::Clear() {
 
 void TCustomDiscount::ReadData(TStream& stream) {
     std::string name = std::move(name_), defaultSchedule = std::move(defaultSchedule_), file = std::move(fileName_);
-    TQorPersistList::ReadData(stream);
-    name_ = std::move(name);
-    defaultSchedule_ = std::move(defaultSchedule);
-    fileName_ = std::move(file);
+    auto done = [&] {
+        name_ = std::move(name);
+        defaultSchedule_ = std::move(defaultSchedule);
+        fileName_ = std::move(file);
+    };
+    try {
+        TQorPersistList::ReadData(stream);
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
 }
 
 void TCustomDiscount::ReportStart() const {
@@ -208,7 +208,7 @@ const TClassInfo* TCustomDiscounts::ItemClass() const { return &TCustomDiscount:
 void TCustomDiscounts::Reload() {
     Clear();
     TFindFile finder;
-    finder.SetDirectory(ProgramFolder() + ToNativePath(folder_));
+    finder.SetDirectory(DataFilePath(rpDefaultPath, folder_, ""));
     finder.SetFilter("*.otdf");
     finder.Execute();
     const TStringList& files = *finder.Files();

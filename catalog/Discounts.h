@@ -89,11 +89,15 @@ public:
     void SaveToFile(const std::string& fileName, std::string_view key = {}) override;
     void GetSignature(TSignature& signature) const override;
     // Only discount items may be read into a schedule.
-    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
+    const TClassInfo* ItemClass() const override { return &TBaseDiscountItem::StaticClass(); }
     // Items, file name, Name and DefaultSchedule; CurrencyType and ExpirationDate stay.
     void Clear() override;
     // The item list comes after the properties in a record; reading it keeps them.
     void ReadData(TStream& stream) override;
+
+protected:
+    // The items read are the schedule's whatever the file says.
+    bool AlwaysOwnsItems() const override { return true; }
 
 private:
     void ReportStart() const;
@@ -114,9 +118,9 @@ class TCustomDiscounts : public TQORObjectList {
 public:
     explicit TCustomDiscounts(TLOMNodeData* nodeData = nullptr);
 
-    // Folder below the program folder ("discounts\").
+    // Folder below the program folder ("discounts/"), kept with '/'.
     const std::string& Folder() const { return folder_; }
-    void SetFolder(std::string_view v) { folder_.assign(v); }
+    void SetFolder(std::string_view v) { folder_ = ToNativePath(v); }
     TLOMNodeData* NodeData() const { return nodeData_; }
     void SetNodeData(TLOMNodeData* v) { nodeData_ = v; }
 

@@ -58,6 +58,12 @@ void RegisterCopyClasses() {
     SetCopyTextSource(&ProcessCopyText);
 }
 
+void RegisterEntryCopyClasses() {
+    RegisterClass(TLOMClipBoardEntry::StaticClass());
+    RegisterClass(TEntryCopyController::StaticClass());
+    RegisterCopyClasses();
+}
+
 // ---------------------------------------------------------------- TLOMClipBoardEntry
 
 TLOMClipBoardEntry::TLOMClipBoardEntry() = default;
@@ -119,9 +125,7 @@ TEntryCopyController* TEntryCopyController::ProcessController() { return gProces
 
 std::string TEntryCopyController::SettingsFile() const {
     if (ProgramFolder().empty() || fileName_.empty()) return {};
-    std::string folder = ToNativePath(path_);
-    if (!folder.empty()) folder = IncludeTrailingPathDelimiter(folder);
-    return ProgramFolder() + folder + ToNativePath(fileName_);
+    return DataFilePath(rpDefaultPath, path_, fileName_);
 }
 
 void TEntryCopyController::Assign(const TPersistent* source) {
@@ -375,6 +379,29 @@ void TOpenFileNamePE::Edit() {
         if (!path.empty() && DirectoryExists(path)) request.InitialDir = path;
     }
     if (EditorDialogs().ExecuteOpenFileDialog(request)) SetValue(request.FileName);
+}
+
+void SetEntryCopyDesignValues(TEntryCopyController& c) {
+    static const char* const captions[] = {
+        "BegFreq=Beginning Frequency", "Description=Description", "EndingFreq=Ending Frequency",
+        "ExtendedPrice=Extended Price (%0s)", "Group=Group", "ListPrice=List Price (%0s)",
+        "PartNumber=Part Number", "Quantity=Quantity"};
+    static const char* const selected[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
+                                           "Group", "ListPrice", "PartNumber", "Quantity"};
+    static const char* const available[] = {"BegFreq", "Description", "EndingFreq", "ExtendedPrice",
+                                            "Group", "ListPrice", "PartNo", "Quantity"};
+    TStringList list;
+    for (const char* s : captions) list.Add(s);
+    c.SetCaptions(&list);
+    list.Clear();
+    for (const char* s : selected) list.Add(s);
+    c.SetSelected(&list);
+    list.Clear();
+    for (const char* s : available) list.Add(s);
+    c.SetAvailable(&list);
+    c.SetPath("bin/");
+    c.SetFileName("ortello.dat");
+    c.SetDelimeter('\t');
 }
 
 void RegisterQuoteEditors() {

@@ -35,6 +35,7 @@ class TCopyClassList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TCopyClassList() : TQorPersistList(true) {}
+    const TClassInfo* ItemClass() const override { return &TCopyClass::StaticClass(); }
     // Registering a class again does nothing.
     void RegisterCopyClass(const TClassInfo& cls);
     // The entry for exactly this class (not an ancestor), or null.
@@ -46,6 +47,8 @@ public:
 TCopyClassList& CopyClasses();
 // TLOMEntry and TLOMQuoteEntry.
 void RegisterCopyClasses();
+// The clipboard entry, the controller and the copy classes.
+void RegisterEntryCopyClasses();
 
 // A quote entry that reads its published properties as text through a property
 // editor set over itself.
@@ -78,15 +81,17 @@ public:
     void SetAvailable(TStringList* v) { available_->Assign(v); }
     TStringList* Captions() const { return captions_.get(); }
     void SetCaptions(TStringList* v) { captions_->Assign(v); }
+    // Folder below the program folder, kept with '/'.
     const std::string& Path() const { return path_; }
-    void SetPath(std::string_view v) { path_.assign(v); }
+    void SetPath(std::string_view v) { path_ = ToNativePath(v); }
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string_view v) { fileName_.assign(v); }
     // A Windows-1252 character code.
     unsigned char Delimeter() const { return delimeter_; }
     void SetDelimeter(unsigned char c) { delimeter_ = c; }
 
-    // The program folder + Path + FileName; empty without a program folder or file name.
+    // FileName in Path below the program folder (DataFilePath); empty without a
+    // program folder or file name.
     std::string SettingsFile() const;
 
     // The selected values of an entry joined by the delimiter; empty when the
@@ -117,6 +122,10 @@ private:
     mutable std::unique_ptr<TLOMClipBoardEntry> clip_;
 };
 
+// The program's copy settings, as the data module's controller starts with them:
+// eight columns with their captions, a tab between values, "bin/ortello.dat".
+void SetEntryCopyDesignValues(TEntryCopyController& controller);
+
 // The caption line of the first entry, CR LF, then every entry's copy text with
 // CR LF between them; empty for an empty list.
 std::string QuoteListCopyText(const TQuoteList& list, const TEntryCopyController& controller);
@@ -141,6 +150,7 @@ class TCharNamesList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TCharNamesList();
+    const TClassInfo* ItemClass() const override { return &TCharName::StaticClass(); }
     TCharName* CharName(int i) const { return static_cast<TCharName*>(Items(i)); }
     // Position of the name (case ignored), or -1.
     int IndexOfName(std::string_view name) const;

@@ -95,6 +95,11 @@ const TClassInfo& TContactInformationList::StaticClass() {
 TVRIXSiteInformation::TVRIXSiteInformation() : facility_(std::make_unique<TStringList>()) {}
 TVRIXSiteInformation::~TVRIXSiteInformation() = default;
 
+void TVRIXSiteInformation::Clear() {
+    for (std::string& t : texts_) t.clear();
+    facility_->Clear();
+}
+
 void TVRIXSiteInformation::Assign(const TPersistent* source) {
     auto* s = dynamic_cast<const TVRIXSiteInformation*>(source);
     if (!s || s == this) return;
@@ -169,6 +174,11 @@ const TClassInfo& TSalesContact::StaticClass() {
 
 TLOMQuoteEntry::TLOMQuoteEntry() = default;
 
+void TLOMQuoteEntry::SetOwner(TQuoteList* list) {
+    notifyList_ = list;
+    quoteList_ = dynamic_cast<TLOMQuoteList*>(list);
+}
+
 void TLOMQuoteEntry::NotifyChange() {
     if (notifyList_) notifyList_->EntryChanged();
 }
@@ -237,7 +247,8 @@ void TLOMQuoteEntry::Assign(const TPersistent* source) {
         totalCost_ = s->totalCost_;
         isCable_ = s->isCable_;
         cableLength_ = s->cableLength_;
-        quoteList_ = s->quoteList_;
+        // An entry of a list stays in it; a free one is shown as the source is.
+        if (!notifyList_) quoteList_ = s->quoteList_;
         main_ = s->main_;
         groupTotal_ = s->groupTotal_;
         baseCablePrice_ = s->baseCablePrice_;
@@ -302,12 +313,12 @@ void TQuoteList::EntryChanged() {
 }
 
 void TQuoteList::Notify(TQorPersistent* item, TListNotification action) {
-    auto* entry = dynamic_cast<TLOMQuoteEntry*>(item);
-    if (entry) {
+    // The owner first: the totals that follow price the entry in this list's currency.
+    if (auto* entry = dynamic_cast<TLOMQuoteEntry*>(item)) {
         if (action == TListNotification::lnAdded)
-            entry->SetNotifyList(this);
+            entry->SetOwner(this);
         else if (entry->NotifyList() == this)
-            entry->SetNotifyList(nullptr);
+            entry->SetOwner(nullptr);
     }
     SetModified();
     if (!updating_) DoChange();
@@ -331,7 +342,6 @@ int TQuoteList::AddEntry(TLOMQuoteEntry* entry) {
     std::unique_ptr<TLOMQuoteEntry> owned(entry);
     const int pos = Add(owned.get());
     owned.release();
-    entry->SetNotifyList(this);
     return pos;
 }
 
@@ -401,27 +411,19 @@ void TQuoteList::ImportContactInfo(const std::string& path) {
     contact_->Assign(temp.ContactInfo());
 }
 
-void TQuoteList::PrepareForReading() { contact_->SetValidDate(0); }
+void TQuoteList::PrepareForReading() {
+    TQorPersistList::PrepareForReading();
+    contact_->SetValidDate(0);
+}
 
-void TQuoteList::LoadFromStream(TStream& stream, std::string_view key) {
-    TSignature sig;
-    GetSignature(sig);
-    if (sig[0] != 0) {
-        TSignature read;
-        stream.ReadBuffer(read.data(), 8);
-        if (read != sig) throw EInvalidFileSignature(Fmt("%0s in %0s", kInvalidFileType, ClassName()));
-    }
+void TQuoteList::ReadFromStream(TStream& stream) {
     TotalsHold hold(*this);
-    Clear();
-    PrepareForReading();
-    if (NormalizeKey(key).empty())
-        ReadFromStream(stream);
-    else
-        ReadEncrypted(stream, key);
+    TQorPersistList::ReadFromStream(stream);
 }
 
 void TQuoteList::ReadData(TStream& stream) {
     // The entries come last in the record: the properties read before them stay.
+    // Totals follow once, when the last entry is in.
     TotalsHold hold(*this);
     readingEntries_ = true;
     try {
@@ -438,8 +440,6 @@ void TQuoteList::LoadFromFile(const std::string& fileName, std::string_view key)
     fileDate_ = FileDateTime(fileName);
     fileName_ = fileName;
     ClearModified();
-    for (int i = 0; i < Count(); ++i) Entry(i)->SetNotifyList(this);
-    RecalculateTotals();
 }
 
 void TQuoteList::SaveToFile(const std::string& fileName, std::string_view key) {
@@ -486,29 +486,6 @@ const TClassInfo& TQuoteList::StaticClass() {
 
 TLOMQuoteList::TLOMQuoteList() : currency_(CurrentCurrency()) {}
 
-void TLOMQuoteList::Notify(TQorPersistent* item, TListNotification action) {
-    // The owner first: the totals that follow price the entry in this list's currency.
-    if (auto* entry = dynamic_cast<TLOMQuoteEntry*>(item)) {
-        if (action == TListNotification::lnAdded)
-            entry->SetQuoteList(this);
-        else if (entry->QuoteList() == this)
-            entry->SetQuoteList(nullptr);
-    }
-    TQuoteList::Notify(item, action);
-}
-
-TLOMQuoteEntry* TLOMQuoteList::AddNew() {
-    TLOMQuoteEntry* entry = TQuoteList::AddNew();
-    entry->SetQuoteList(this);
-    return entry;
-}
-
-TLOMQuoteEntry* TLOMQuoteList::AddCopy(const TPersistent* source) {
-    TLOMQuoteEntry* entry = TQuoteList::AddCopy(source);
-    entry->SetQuoteList(this);
-    return entry;
-}
-
 void TLOMQuoteList::AddCatalogParts(const TQorPersistList& parts) {
     TotalsHold hold(*this);
     for (int i = 0; i < parts.Count(); ++i) {
@@ -522,9 +499,7 @@ void TLOMQuoteList::AddQuoteEntries(const TQuoteList& other) {
     if (&other == this) return;
     TotalsHold hold(*this);
     for (int i = 0; i < other.Count(); ++i) {
-        TLOMQuoteEntry* entry = AddNew();
-        entry->Assign(other.Items(i));
-        entry->SetQuoteList(this);
+        AddNew()->Assign(other.Items(i));
     }
 }
 
@@ -581,9 +556,6 @@ void RegisterQuoteClasses() {
     RegisterClass(TQuoteList::StaticClass());
     RegisterClass(TLOMQuoteList::StaticClass());
     RegisterClass(TLOMPartList::StaticClass());
-    RegisterClass(TLOMClipBoardEntry::StaticClass());
-    RegisterClass(TEntryCopyController::StaticClass());
-    RegisterCopyClasses();
 }
 
 }  // namespace ortello

@@ -59,6 +59,7 @@ class TContactInformationList : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     explicit TContactInformationList(bool ownsObjects = true) : TQorPersistList(ownsObjects) {}
+    const TClassInfo* ItemClass() const override { return &TContactInformation::StaticClass(); }
 };
 
 // The user's own sales site, heading every printed quotation.
@@ -79,6 +80,8 @@ public:
     TStringList* FacilityAddress() const { return facility_.get(); }
     void SetFacilityAddress(TStringList* v) { facility_->Assign(v); }
 
+    // Empties every text and the facility address.
+    void Clear() override;
     void Assign(const TPersistent* source) override;
 
 private:
@@ -110,12 +113,19 @@ class TLOMQuoteEntry : public TLOMEntry {
 public:
     TLOMQuoteEntry();
 
-    // The list the entry belongs to; not owned, null for a free entry.
+    // The quotation the entry belongs to, whose currency and part reference it is
+    // shown in; not owned. A free entry has none, or the one of the entry it was
+    // last assigned from.
     TLOMQuoteList* QuoteList() const { return quoteList_; }
-    void SetQuoteList(TLOMQuoteList* list) { quoteList_ = list; }
-    // The list whose totals follow this entry's changes.
+    // Lets a free entry drop the quotation it was assigned from.
+    void SetQuoteList(TLOMQuoteList* list) {
+        if (!notifyList_) quoteList_ = list;
+    }
+    // The list whose totals follow this entry's changes: the one it belongs to.
     TQuoteList* NotifyList() const { return notifyList_; }
-    void SetNotifyList(TQuoteList* list) { notifyList_ = list; }
+    // The entry joins (list) or leaves (null) a list: set by the list's Notify,
+    // the one place that links entries to their list.
+    void SetOwner(TQuoteList* list);
     // Runs the owning list's total recalculation, if the entry has one.
     void NotifyChange();
 
@@ -212,6 +222,7 @@ public:
     // Appends an entry (the list takes it); returns its position.
     int AddEntry(TLOMQuoteEntry* entry);
     TLOMQuoteEntry* Entry(int i) const { return static_cast<TLOMQuoteEntry*>(Items(i)); }
+    const TClassInfo* ItemClass() const override { return &TLOMQuoteEntry::StaticClass(); }
 
     int IndexOfPartNo(std::string_view partNo) const;
     int IndexOfPartNoAndGroup(std::string_view partNo, std::string_view group) const;
@@ -230,11 +241,11 @@ public:
     void EntryChanged();
 
     void GetSignature(TSignature& signature) const override { signature = kQuoteSignature; }
-    // The signature is checked before anything changes; then the list starts from
-    // empty texts, so what the file does not hold reads back empty.
-    void LoadFromStream(TStream& stream, std::string_view key = {}) override;
+    // Also takes the file's time stamp and name, and clears the modified flag.
     void LoadFromFile(const std::string& fileName, std::string_view key = {}) override;
     void SaveToFile(const std::string& fileName, std::string_view key = {}) override;
+    // Totals follow once, when the whole record is in.
+    void ReadFromStream(TStream& stream) override;
     void ReadData(TStream& stream) override;
     void Notify(TQorPersistent* item, TListNotification action) override;
     // Removes all entries and clears the contact information.
@@ -245,10 +256,13 @@ protected:
     void DoChange() {
         if (OnQuoteChange) OnQuoteChange(this);
     }
-    // Texts that a file leaves out read back empty.
-    virtual void PrepareForReading();
+    // An empty list whose texts (and ValidDate) read back empty where the file
+    // leaves them out.
+    void PrepareForReading() override;
     // While the entries of a record are read, clearing empties only the entries.
     bool ReadingEntries() const { return readingEntries_; }
+    // The entries read are the list's whatever the file says.
+    bool AlwaysOwnsItems() const override { return true; }
 
     // Holds total recalculation until the outermost holder ends.
     class TotalsHold {
@@ -302,9 +316,6 @@ public:
     // Copies of another list's lines; each belongs to this list.
     void AddQuoteEntries(const TQuoteList& other);
 
-    TLOMQuoteEntry* AddNew() override;
-    TLOMQuoteEntry* AddCopy(const TPersistent* source) override;
-    void Notify(TQorPersistent* item, TListNotification action) override;
     // Also empties Description.
     void Clear() override;
     void Assign(const TPersistent* source) override;

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogTree.h"
+#include "catalog/Registration.h"
+#include "library/Registration.h"
 
 using namespace ortello;
 
@@ -24,7 +25,7 @@ int CountNodes(const TLOMBaseNode& n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = (RegisterAllClasses(), true);
+    static const bool registered = (RegisterLibraryClasses(), RegisterCatalogClasses(), true);
     (void)registered;
     static TStringList fields = [] {
         TStringList l;

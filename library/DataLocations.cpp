@@ -1,6 +1,10 @@
 #include "library/DataLocations.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "library/SysUtils.h"
 #include "platform/SettingsStore.h"
@@ -41,12 +45,84 @@ void SetDataLocation(TRegistryPaths which, const std::string& folder) {
 }
 
 const std::string& ProgramFolder() { return DataLocation(rpDefaultPath); }
-std::string BinFolder() { return ProgramFolder() + "bin/"; }
-std::string QuotesFolder() { return ProgramFolder() + "quotes/"; }
+std::string BinFolder() { return DataFilePath(rpDefaultPath, "bin", ""); }
+std::string QuotesFolder() { return DataFilePath(rpDefaultPath, "quotes", ""); }
 std::string ImagesFolder() { return DataLocation(rpHTML) + "images/"; }
 std::string SpecsViewer() { return DataLocation(rpSelvane) + "Specs.exe"; }
 std::string PatternViewer() { return DataLocation(rpRavek) + "Ravek.exe"; }
 std::string CommonFilesFolder() { return DataLocation(rpCommonFiles); }
+
+// ---------------------------------------------------------------- data files
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path.empty() ? std::string(".") : path, ec));
+}
+
+// The spelling of `part` inside `folder` (which ends in '/' or is empty for the
+// working folder): exact first, else the first entry equal to it ignoring case.
+std::string MatchPart(const std::string& folder, std::string_view part) {
+    std::string exact = folder;
+    exact += part;
+    if (part == "." || part == ".." || Exists(exact)) return std::string(part);
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
+    std::vector<std::string> found;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (SameText(entry, part)) found.push_back(std::move(entry));
+    }
+    if (found.empty()) return std::string(part);
+    return *std::min_element(found.begin(), found.end());
+}
+
+}  // namespace
+
+std::string FindPathIgnoringCase(std::string_view base, std::string_view relative) {
+    const std::string rel = ToNativePath(relative);
+    std::string path;
+    size_t i = 0;
+    if (!rel.empty() && rel[0] == '/') {
+        path = "/";
+        i = 1;
+    } else if (!base.empty()) {
+        path = IncludeTrailingPathDelimiter(ToNativePath(base));
+    }
+    while (i < rel.size()) {
+        size_t j = rel.find('/', i);
+        if (j == std::string::npos) j = rel.size();
+        if (j > i) {
+            path += MatchPart(path, std::string_view(rel).substr(i, j - i));
+            if (j < rel.size()) path += '/';
+        }
+        i = j + 1;
+    }
+    if (!rel.empty() && rel.back() == '/' && !path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string DataLocationFolder(TRegistryPaths location) {
+    const std::string& program = ProgramFolder();
+    if (location == rpDefaultPath) return program;
+    const std::string& registered = DataLocation(location);
+    if (registered.empty()) return program;
+    if (registered[0] == '/') return IncludeTrailingPathDelimiter(registered);
+    return program + IncludeTrailingPathDelimiter(registered);
+}
+
+std::string DataFilePath(TRegistryPaths location, std::string_view folder, std::string_view name) {
+    std::string relative = ToNativePath(folder);
+    if (!relative.empty() && relative.back() != '/') relative += '/';
+    const std::string file = ToNativePath(name);
+    if (!file.empty() && file[0] == '/') return FindPathIgnoringCase("", file);
+    relative += file;
+    if (!relative.empty() && relative[0] == '/') return FindPathIgnoringCase("", relative);
+    return FindPathIgnoringCase(DataLocationFolder(location), relative);
+}
 
 void ReadRegisteredFolders(TSettingsStore& store, const std::string& programFolder) {
     store.BeginUpdate();

@@ -1,8 +1,10 @@
-// The registered data folders and the locations derived from them.
+// Where the program's data files are: the registered data folders, and the one
+// function that turns (data location, folder, file name) into the path to use.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "library/TypeInfo.h"
 
@@ -34,6 +36,45 @@ std::string CommonFilesFolder();
 
 // Picture file extensions, in lookup order.
 inline constexpr std::array<const char*, 4> kPictureExtensions = {".gif", ".jpg", ".jpeg", ".bmp"};
+
+// ---------------------------------------------------------------- data files
+
+// The path to use for data file `name` in `folder` at `location`.
+//
+//   location  the base folder: rpDefaultPath is the program folder; every other
+//             value is its registered folder, taken below the program folder when
+//             registered as a relative path, and the program folder itself when
+//             nothing is registered.
+//   folder    below the base, '/'-separated ("data", "bin/", "" for the base
+//             itself); a '\' is read as '/'. An absolute folder replaces the base.
+//   name      the file name, which may itself hold folders ("specs/x.dat"); an
+//             absolute name is used as it stands. Empty: the answer is the folder,
+//             ending in '/'.
+//
+// Every part of folder and name is looked up on disk as the platform the data
+// files come from would: the exact spelling when it exists, otherwise the entry
+// that equals it ignoring the letter case of ASCII letters (the first in byte
+// order when there are several). A part that exists in no spelling is kept as
+// spelled, so the answer also names a file to create or to report as missing.
+// The base folder itself is taken as configured.
+//
+// With "/srv/velmar/common/" registered for rpCommonFiles:
+//   DataFilePath(rpCommonFiles, "data", "M_dav.dat")
+//     "/srv/velmar/common/data/M_DAV.DAT" when only that spelling is there;
+//     "/srv/velmar/common/data/M_dav.dat" when none is.
+//   DataFilePath(rpDefaultPath, "bin/", "SalesContact.dat")
+//     the program folder's "bin/SalesContact.dat", or its "BIN/salescontact.dat".
+// Components keep their relative folders with '/' and pass them as stored.
+std::string DataFilePath(TRegistryPaths location, std::string_view folder, std::string_view name);
+
+// The base folder DataFilePath starts from, ending in '/' (empty only while no
+// program folder is set).
+std::string DataLocationFolder(TRegistryPaths location);
+
+// The look-up of DataFilePath below any folder: `relative` ('/'-separated) is
+// matched part by part below `base` (empty: the working folder). An absolute
+// `relative` is matched from the root.
+std::string FindPathIgnoringCase(std::string_view base, std::string_view relative);
 
 // Reads the six registered folders (creating missing keys), then sets the program folder.
 // A "Path" value gets a trailing '/' unless empty; backslashes become '/'.

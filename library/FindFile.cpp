@@ -34,19 +34,6 @@ const TTypeInfo* TypeTFileFound() {
     return t;
 }
 
-// An event property: readable as "assigned", set in code only.
-template <class Member>
-TPropInfo EventProp(const char* name, const TTypeInfo* type, Member member) {
-    TPropInfo p;
-    p.Name = name;
-    p.PropType = type;
-    p.GetOrd = [member](const TObject& o) {
-        return int64_t{static_cast<bool>(static_cast<const TFindFile&>(o).*member)};
-    };
-    p.StoredConst = false;
-    return p;
-}
-
 bool UserMayWrite(const struct stat& st) {
     const uid_t uid = ::geteuid();
     if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
@@ -131,10 +118,10 @@ const TClassInfo& TFindFile::StaticClass() {
              .Prop("Files", TStrings::StaticClass().TypeInfo(), &C::Files, &C::SetFiles)
              .Prop("Attributes", TypeTAttrOptions(), &C::Attributes, &C::SetAttributes)
              .Default(kDefaultFindAttributes)
-             .Custom(EventProp("BeforeExecute", TypeTNotifyEvent(), &C::BeforeExecute))
-             .Custom(EventProp("AfterExecute", TypeTNotifyEvent(), &C::AfterExecute))
-             .Custom(EventProp("OnNewPath", TypeTNewPathEvent(), &C::OnNewPath))
-             .Custom(EventProp("OnFileFound", TypeTFileFound(), &C::OnFileFound))
+             .Event("BeforeExecute", TypeTNotifyEvent(), &C::BeforeExecute)
+             .Event("AfterExecute", TypeTNotifyEvent(), &C::AfterExecute)
+             .Event("OnNewPath", TypeTNewPathEvent(), &C::OnNewPath)
+             .Event("OnFileFound", TypeTFileFound(), &C::OnFileFound)
              .Build();
     return info;
 }

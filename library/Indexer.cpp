@@ -43,6 +43,8 @@ const TClassInfo& TQORIndexer::StaticClass() {
     return info;
 }
 
+const TClassInfo* TQORIndexer::ItemClass() const { return &TQORIndex::StaticClass(); }
+
 TQORIndex* TQORIndexer::FindChild(char c) const {
     const char u = UpChar(c);
     for (TQorPersistent* p : List().Raw()) {

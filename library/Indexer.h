@@ -42,6 +42,7 @@ class TQORIndexer : public TQorPersistList {
     ORTELLO_CLASS()
 public:
     TQORIndexer() : TQorPersistList(true) {}
+    const TClassInfo* ItemClass() const override;
     int MaxDepth() const { return maxDepth_; }
     void SetMaxDepth(int v) {
         if (v != maxDepth_) {

@@ -1,5 +1,6 @@
 #include "library/LineReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,12 +28,15 @@ TLineReader::~TLineReader() {
 void TLineReader::Rewind() {
     begin_ = end_ = 0;
     eof_ = false;
+    skipLF_ = false;
     carry_.clear();
+    ForgetLineEnds();
     if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
 }
 
 bool TLineReader::Fill() {
     if (eof_) return false;
+    ForgetLineEnds();
     for (;;) {
         const ssize_t n = ::read(fd_, block_.data(), block_.size());
         if (n < 0) {
@@ -49,26 +53,47 @@ bool TLineReader::Fill() {
     }
 }
 
+size_t TLineReader::FindLineEnd(const char* base, size_t from, size_t to) {
+    auto next = [&](char c, size_t& at) {
+        if (scannedTo_ == 0 || at < from) {
+            const void* p = std::memchr(base + from, c, to - from);
+            at = p ? static_cast<size_t>(static_cast<const char*>(p) - base) : to;
+        }
+        return at;
+    };
+    const size_t cr = next('\r', nextCR_);
+    const size_t lf = next('\n', nextLF_);
+    scannedTo_ = to;
+    return std::min(cr, lf);
+}
+
 bool TLineReader::Next(std::string_view& line) {
     if (inMemory_) {
-        if (begin_ >= memory_.size()) return false;
+        const size_t size = memory_.size();
+        if (skipLF_) {
+            skipLF_ = false;
+            if (begin_ < size && memory_[begin_] == '\n') ++begin_;
+        }
+        if (begin_ >= size) return false;
         const char* base = memory_.data();
-        const void* nl = std::memchr(base + begin_, '\n', memory_.size() - begin_);
-        const size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : memory_.size();
+        const size_t stop = FindLineEnd(base, begin_, size);
         line = memory_.substr(begin_, stop - begin_);
         begin_ = stop + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        skipLF_ = stop < size && base[stop] == '\r';
         return true;
     }
     carry_.clear();
     bool any = false;
     for (;;) {
         if (begin_ >= end_ && !Fill()) break;
-        any = true;
         const char* base = block_.data();
-        const void* nl = std::memchr(base + begin_, '\n', end_ - begin_);
-        if (nl) {
-            const size_t stop = static_cast<size_t>(static_cast<const char*>(nl) - base);
+        if (skipLF_) {
+            skipLF_ = false;
+            if (base[begin_] == '\n' && ++begin_ >= end_) continue;
+        }
+        any = true;
+        const size_t stop = FindLineEnd(base, begin_, end_);
+        if (stop < end_) {
             if (carry_.empty()) {
                 line = std::string_view(base + begin_, stop - begin_);
             } else {
@@ -76,7 +101,7 @@ bool TLineReader::Next(std::string_view& line) {
                 line = carry_;
             }
             begin_ = stop + 1;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            skipLF_ = base[stop] == '\r';
             return true;
         }
         carry_.append(base + begin_, end_ - begin_);
@@ -84,40 +109,14 @@ bool TLineReader::Next(std::string_view& line) {
     }
     if (!any || carry_.empty()) return false;
     line = carry_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return true;
 }
 
 size_t TLineReader::CountLines() {
     Rewind();
     size_t lines = 0;
-    if (inMemory_) {
-        const char* p = memory_.data();
-        const char* e = p + memory_.size();
-        while (p < e) {
-            const void* nl = std::memchr(p, '\n', static_cast<size_t>(e - p));
-            ++lines;
-            if (!nl) break;
-            p = static_cast<const char*>(nl) + 1;
-        }
-        return lines;
-    }
-    bool pending = false;  // bytes after the last LF
-    while (Fill()) {
-        const char* p = block_.data();
-        const char* e = p + end_;
-        while (p < e) {
-            const void* nl = std::memchr(p, '\n', static_cast<size_t>(e - p));
-            if (!nl) {
-                pending = true;
-                break;
-            }
-            ++lines;
-            pending = false;
-            p = static_cast<const char*>(nl) + 1;
-        }
-    }
-    if (pending) ++lines;
+    std::string_view line;
+    while (Next(line)) ++lines;
     Rewind();
     return lines;
 }

@@ -1,6 +1,6 @@
 // Reads a text file line by line in large blocks, so a file of hundreds of
-// megabytes is never held in memory whole. Lines end at LF (a CR before it is
-// dropped); views stay valid until the next call.
+// megabytes is never held in memory whole. Lines end at CR LF, LF or CR alone
+// (old Mac files); views stay valid until the next call.
 #pragma once
 
 #include <string>
@@ -28,6 +28,10 @@ public:
 
 private:
     bool Fill();
+    // The first CR or LF in [from, to) of base, or to; remembers where the next
+    // of each is, so a block is scanned once for each character.
+    size_t FindLineEnd(const char* base, size_t from, size_t to);
+    void ForgetLineEnds() { nextCR_ = nextLF_ = 0; scannedTo_ = 0; }
 
     int fd_ = -1;
     std::string path_;
@@ -36,6 +40,10 @@ private:
     std::vector<char> block_;
     size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
+    // The last line ended at a CR that closed the block: an LF starting the
+    // next block belongs to it.
+    bool skipLF_ = false;
+    size_t nextCR_ = 0, nextLF_ = 0, scannedTo_ = 0;
     std::string carry_;
 };
 

@@ -22,6 +22,21 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // ---------------------------------------------------------------- TQORBaseListComponent
 
+const TTypeInfo* TypeTLoadError() {
+    static const TTypeInfo* t = MakeMethodType("TLoadError", "Sender: TObject; const Msg: string");
+    return t;
+}
+
+const TTypeInfo* TypeTListStatus() {
+    static const TTypeInfo* t = MakeMethodType("TListStatus", "const Number, Count: Integer");
+    return t;
+}
+
+const TTypeInfo* TypeTListStartLoad() {
+    static const TTypeInfo* t = MakeMethodType("TListStartLoad", "const FileName: string; const FileNo, Files: Integer");
+    return t;
+}
+
 const TClassInfo& TQORBaseListComponent::StaticClass() {
     using C = TQORBaseListComponent;
     static const TClassInfo& info =
@@ -30,6 +45,7 @@ const TClassInfo& TQORBaseListComponent::StaticClass() {
              .Prop("Path", TypeString(), &C::Path, &C::SetPath)
              .Prop("AutoLoad", TypeBoolean(), &C::AutoLoad, &C::SetAutoLoad)
              .Default(1)
+             .Event("OnLoadError", TypeTLoadError(), &C::OnLoadError)
              .Prop("Required", TypeBoolean(), &C::Required, &C::SetRequired)
              .Default(0)
              .Build();
@@ -64,17 +80,21 @@ void TQORBaseListComponent::LoadFile(const std::string& path) {
     if (list_) list_->LoadRecords(path);
 }
 
+std::string TQORBaseListComponent::DataFile() const {
+    if (fileName_.empty()) return {};
+    const std::string folder = FileFolder();
+    std::string path = DataFilePath(FileLocation(), folder, fileName_);
+    if (FileExists(path)) return path;
+    if (!SearchesWorkingFolder()) return {};
+    path = FindPathIgnoringCase("", (folder.empty() ? "" : IncludeTrailingPathDelimiter(folder)) + fileName_);
+    return FileExists(path) ? path : std::string();
+}
+
 void TQORBaseListComponent::LoadData() {
     try {
-        const std::string folder = ToNativePath(GetPath());
-        const std::string a = ProgramFolder() + folder + fileName_;
-        const std::string b = folder + fileName_;
-        if (FileExists(a))
-            LoadFile(a);
-        else if (FileExists(b))
-            LoadFile(b);
-        else
-            throw EListFileOpenError(Fmt("Cannot Find File \"%0s\"", fileName_));
+        const std::string path = DataFile();
+        if (path.empty()) throw EListFileOpenError(Fmt("Cannot Find File \"%0s\"", fileName_));
+        LoadFile(path);
     } catch (const EFOpenError& e) {
         if (required_) DoLoadError(e.Message());
     } catch (const std::exception& e) {
@@ -115,8 +135,15 @@ const TClassInfo& TVelmarDataListComponent::StaticClass() {
 
 std::string TVelmarDataListComponent::GetPath() const {
     if (IsDesigning()) return ConfiguredPath();
-    if (dataPath_ == rpDefaultPath) return ProgramFolder() + NativePath();
-    return DataLocation(dataPath_);
+    return DataFilePath(dataPath_, FileFolder(), "");
+}
+
+std::string TVelmarDataListComponent::FileFolder() const {
+    return dataPath_ == rpDefaultPath ? ConfiguredPath() : std::string();
+}
+
+bool TVelmarDataListComponent::SearchesWorkingFolder() const {
+    return dataPath_ != rpDefaultPath && DataLocation(dataPath_).empty();
 }
 
 void TVelmarDataListComponent::Assign(const TPersistent* source) {
@@ -130,6 +157,8 @@ const TClassInfo& TQORListController::StaticClass() {
     using C = TQORListController;
     static const TClassInfo& info =
         *ClassBuilder<C>("TQORListController", &TComponent::StaticClass())
+             .Event("OnStatus", TypeTListStatus(), &C::OnStatus)
+             .Event("OnListStart", TypeTListStartLoad(), &C::OnListStart)
              .Prop("MultiThreaded", TypeBoolean(), &C::MultiThreaded, &C::SetMultiThreaded)
              .Default(0)
              .Build();

@@ -20,6 +20,11 @@ using TListStartLoad = std::function<void(const std::string& fileName, int fileN
 // An open failure: the file is missing or cannot be opened. Reported only when Required.
 ORTELLO_EXCEPTION(EListFileOpenError, EFOpenError)
 
+// The method types of the list components' events.
+const TTypeInfo* TypeTLoadError();
+const TTypeInfo* TypeTListStatus();
+const TTypeInfo* TypeTListStartLoad();
+
 class TQORBaseListComponent : public TComponent {
     ORTELLO_CLASS()
 public:
@@ -29,8 +34,9 @@ public:
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string_view v) { fileName_.assign(v); }
     std::string Path() const { return GetPath(); }
+    // The folder as configured; kept with '/' whatever separator it was given with.
     const std::string& ConfiguredPath() const { return path_; }
-    void SetPath(std::string_view v) { path_.assign(v); }
+    void SetPath(std::string_view v) { path_ = ToNativePath(v); }
     bool AutoLoad() const { return autoLoad_; }
     void SetAutoLoad(bool v) { autoLoad_ = v; }
     bool Required() const { return required_; }
@@ -47,6 +53,13 @@ public:
     virtual void DoLoadStart(const std::string& fileName);
     // The folder part of the file's location.
     virtual std::string GetPath() const;
+    // The data location and the folder below it that hold the file.
+    virtual TRegistryPaths FileLocation() const { return rpDefaultPath; }
+    virtual std::string FileFolder() const { return path_; }
+    // The file to load: FileName in FileFolder at FileLocation (DataFilePath),
+    // else, for a folder that is no registered one, the same below the working
+    // folder; empty when neither exists.
+    std::string DataFile() const;
     // Never raises; failures go to DoLoadError.
     virtual void LoadData();
     virtual void DoLoadError(const std::string& msg);
@@ -60,8 +73,8 @@ protected:
     void SetList(std::unique_ptr<TQORObjectList> list) { list_ = std::move(list); }
     // Loads path into the list; the base calls List()->LoadRecords.
     virtual void LoadFile(const std::string& path);
-    // Folder text with '\' turned into '/'.
-    std::string NativePath() const { return ToNativePath(path_); }
+    // Whether the working folder is searched after the location.
+    virtual bool SearchesWorkingFolder() const { return true; }
 
 private:
     std::string fileName_;
@@ -78,7 +91,14 @@ public:
     TRegistryPaths DataPath() const { return dataPath_; }
     void SetDataPath(TRegistryPaths v) { dataPath_ = v; }
     std::string GetPath() const override;
+    // The registered folder of DataPath; Path only below the program folder.
+    TRegistryPaths FileLocation() const override { return dataPath_; }
+    std::string FileFolder() const override;
     void Assign(const TPersistent* source) override;
+
+protected:
+    // Only where no folder is registered for DataPath.
+    bool SearchesWorkingFolder() const override;
 
 private:
     TRegistryPaths dataPath_ = rpDefaultPath;

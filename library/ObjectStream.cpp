@@ -483,6 +483,10 @@ TQorReader::~TQorReader() {
     }
 }
 
+void TQorReader::Fault(const char* message, std::string detail, int64_t at) const {
+    throw ERecordReadError(message, std::move(detail), at);
+}
+
 void TQorReader::Fill() {
     bufPos_ = bufEnd_ = 0;
     if (remaining_ <= 0) return;
@@ -496,24 +500,20 @@ void TQorReader::Fill() {
     remaining_ -= got;
 }
 
-void TQorReader::CheckAvailable(uint64_t n) {
-    if (n > static_cast<uint64_t>(bufEnd_ - bufPos_) + static_cast<uint64_t>(remaining_))
-        throw EReadError(kStreamReadError);
-}
-
 void TQorReader::Read(void* p, size_t n) {
     auto* out = static_cast<char*>(p);
     while (n > 0) {
         if (bufPos_ == bufEnd_) {
             if (n >= sizeof buf_) {  // large blocks go straight to the caller
-                if (static_cast<int64_t>(n) > remaining_) throw EReadError(kStreamReadError);
+                if (static_cast<int64_t>(n) > remaining_)
+                    Fault(kStreamReadError, "unexpected end of data", consumed_);
                 stream_.ReadBuffer(out, static_cast<int64_t>(n));
                 remaining_ -= static_cast<int64_t>(n);
                 consumed_ += static_cast<int64_t>(n);
                 return;
             }
             Fill();
-            if (bufEnd_ == 0) throw EReadError(kStreamReadError);
+            if (bufEnd_ == 0) Fault(kStreamReadError, "unexpected end of data", consumed_);
         }
         const size_t k = std::min(n, bufEnd_ - bufPos_);
         std::memcpy(out, buf_ + bufPos_, k);
@@ -524,45 +524,87 @@ void TQorReader::Read(void* p, size_t n) {
     }
 }
 
-uint8_t TQorReader::ReadByte() {
+void TQorReader::ReadBytes(void* p, size_t n, const char* what) {
+    if (n > Available())
+        Fault(kStreamReadError, Fmt("%0s of %0d bytes runs past the end of the data", what, static_cast<int64_t>(n)),
+              consumed_);
+    Read(p, n);
+}
+
+uint8_t TQorReader::ReadByte(const char* what) {
     if (bufPos_ == bufEnd_) {
         Fill();
-        if (bufEnd_ == 0) throw EReadError(kStreamReadError);
+        if (bufEnd_ == 0) Fault(kStreamReadError, std::string("unexpected end of data reading ") + what, consumed_);
     }
     ++consumed_;
     return static_cast<uint8_t>(buf_[bufPos_++]);
 }
 
-TValueType TQorReader::ReadValue() {
-    const uint8_t b = ReadByte();
-    if (b > kLastValueType) throw EReadError(kInvalidPropertyValue);
-    return static_cast<TValueType>(b);
-}
-
-uint8_t TQorReader::PeekByte() {
+uint8_t TQorReader::PeekByte(const char* what) {
     if (bufPos_ == bufEnd_) {
         Fill();
-        if (bufEnd_ == 0) throw EReadError(kStreamReadError);
+        if (bufEnd_ == 0) Fault(kStreamReadError, std::string("unexpected end of data in ") + what, consumed_);
     }
     return static_cast<uint8_t>(buf_[bufPos_]);
 }
 
-TValueType TQorReader::NextValue() {
-    const uint8_t b = PeekByte();
-    if (b > kLastValueType) throw EReadError(kInvalidPropertyValue);
+bool TQorReader::AtEnd() {
+    if (bufPos_ == bufEnd_) Fill();
+    return bufPos_ == bufEnd_;
+}
+
+TValueType TQorReader::ReadValue() {
+    const uint8_t b = ReadByte("a value tag");
+    if (b > kLastValueType) Fault(kInvalidPropertyValue, Fmt("unknown value tag %0d", int64_t{b}), consumed_ - 1);
+    return static_cast<TValueType>(b);
+}
+
+TValueType TQorReader::NextValue(const char* what) {
+    const uint8_t b = PeekByte(what);
+    if (b > kLastValueType) Fault(kInvalidPropertyValue, Fmt("unknown value tag %0d", int64_t{b}), consumed_);
     return static_cast<TValueType>(b);
 }
 
 void TQorReader::CheckValue(TValueType v) {
-    if (ReadValue() != v) throw EReadError(kInvalidPropertyValue);
+    const int64_t at = consumed_;
+    const TValueType t = ReadValue();
+    if (t != v)
+        Fault(kInvalidPropertyValue,
+              Fmt("expected value tag %0d, not %0d", int64_t{static_cast<uint8_t>(v)}, int64_t{static_cast<uint8_t>(t)}),
+              at);
 }
 
+namespace {
+const char* NameOf(TValueType t) {
+    switch (t) {
+        case TValueType::vaInt8: return "an 8-bit integer";
+        case TValueType::vaInt16: return "a 16-bit integer";
+        case TValueType::vaInt32: return "a 32-bit integer";
+        case TValueType::vaInt64: return "a 64-bit integer";
+        case TValueType::vaExtended: return "an extended float";
+        case TValueType::vaSingle: return "a single float";
+        case TValueType::vaCurrency: return "a currency value";
+        case TValueType::vaDate: return "a date";
+        case TValueType::vaString: return "a short string";
+        case TValueType::vaIdent: return "an identifier";
+        case TValueType::vaLString: return "a long string";
+        case TValueType::vaWString: return "a wide string";
+        case TValueType::vaBinary: return "binary data";
+        case TValueType::vaSet: return "a set element";
+        case TValueType::vaCollection: return "a collection";
+        default: return "a list";
+    }
+}
+}  // namespace
+
 TStreamValue TQorReader::ReadValueOfType(TValueType t, int depth) {
+    const int64_t at = consumed_ - 1;  // the tag
+    const char* what = NameOf(t);
     TStreamValue v;
     v.Type = t;
     auto readInt = [&](int bytes) {
         uint8_t b[8];
-        Read(b, static_cast<size_t>(bytes));
+        ReadBytes(b, static_cast<size_t>(bytes), what);
         uint64_t u = 0;
         for (int i = 0; i < bytes; ++i) u |= uint64_t{b[i]} << (8 * i);
         if (bytes < 8) {
@@ -572,10 +614,17 @@ TStreamValue TQorReader::ReadValueOfType(TValueType t, int depth) {
         return static_cast<int64_t>(u);
     };
     auto readLength = [&](uint64_t unit) {
+        const int64_t start = consumed_;
         const int64_t n = readInt(4);
-        if (n < 0) throw EReadError(kInvalidPropertyValue);
-        CheckAvailable(static_cast<uint64_t>(n) * unit);
+        if (n < 0) Fault(kInvalidPropertyValue, Fmt("negative length %0d of %0s", n, what), start);
+        if (static_cast<uint64_t>(n) * unit > Available())
+            Fault(kStreamReadError,
+                  Fmt("%0s of %0d bytes runs past the end of the data", what, static_cast<int64_t>(n * unit)),
+                  consumed_);
         return static_cast<size_t>(n);
+    };
+    auto deeper = [&] {
+        if (depth >= kMaxNesting) Fault("Value lists nested too deeply", "nesting too deep", at);
     };
     switch (t) {
         case TValueType::vaNull:
@@ -584,8 +633,8 @@ TStreamValue TQorReader::ReadValueOfType(TValueType t, int depth) {
         case TValueType::vaNil:
             break;
         case TValueType::vaList: {
-            if (depth >= kMaxNesting) throw EReadError("Value lists nested too deeply");
-            while (NextValue() != TValueType::vaNull) v.Items.push_back(ReadValueOfType(ReadValue(), depth + 1));
+            deeper();
+            while (NextValue("a list") != TValueType::vaNull) v.Items.push_back(ReadValueOfType(ReadValue(), depth + 1));
             ReadValue();
             break;
         }
@@ -595,7 +644,7 @@ TStreamValue TQorReader::ReadValueOfType(TValueType t, int depth) {
         case TValueType::vaInt64: v.Int = readInt(8); break;
         case TValueType::vaExtended: {
             uint8_t e[10];
-            Read(e, 10);
+            ReadBytes(e, 10, what);
             v.Float = ExtendedToDouble(e);
             break;
         }
@@ -613,13 +662,9 @@ TStreamValue TQorReader::ReadValueOfType(TValueType t, int depth) {
             break;
         }
         case TValueType::vaString:
-        case TValueType::vaIdent: {
-            const size_t n = ReadByte();
-            std::string raw(n, '\0');
-            Read(raw.data(), n);
-            v.Str = Cp1252ToUtf8(raw);
+        case TValueType::vaIdent:
+            v.Str = ReadStr(what);
             break;
-        }
         case TValueType::vaLString: {
             const size_t n = readLength(1);
             std::string raw(n, '\0');
@@ -642,27 +687,27 @@ TStreamValue TQorReader::ReadValueOfType(TValueType t, int depth) {
         }
         case TValueType::vaSet: {
             for (;;) {
-                std::string name = ReadStr();
+                std::string name = ReadStr(what);
                 if (name.empty()) break;
                 v.Names.push_back(std::move(name));
             }
             break;
         }
         case TValueType::vaCollection: {
-            if (depth >= kMaxNesting) throw EReadError("Value lists nested too deeply");
-            while (NextValue() != TValueType::vaNull) {
+            deeper();
+            while (NextValue("a collection") != TValueType::vaNull) {
                 TStreamValue item;
                 item.Type = TValueType::vaList;
-                const TValueType n = NextValue();
+                const TValueType n = NextValue("a collection item");
                 if (n == TValueType::vaInt8 || n == TValueType::vaInt16 || n == TValueType::vaInt32) {
                     item.Int = ReadValueOfType(ReadValue(), depth + 1).Int;
+                    item.HasOrder = true;
                 }
-                CheckValue(TValueType::vaList);
-                while (NextValue() != TValueType::vaNull) {
-                    TStreamValue name;
-                    name.Type = TValueType::vaString;
-                    name.Str = ReadStr();
-                    item.Items.push_back(std::move(name));
+                const int64_t itemAt = consumed_;
+                if (ReadByte("a collection item") != static_cast<uint8_t>(TValueType::vaList))
+                    Fault(kInvalidPropertyValue, "expected the start of a collection item (01)", itemAt);
+                while (!EndOfList("a collection item")) {
+                    item.Names.push_back(ReadStr("a property name"));
                     item.Items.push_back(ReadValueOfType(ReadValue(), depth + 1));
                 }
                 ReadValue();
@@ -678,48 +723,65 @@ TStreamValue TQorReader::ReadValueOfType(TValueType t, int depth) {
 TStreamValue TQorReader::ReadAnyValue() { return ReadValueOfType(ReadValue(), depth_); }
 
 bool TQorReader::ReadBoolean() {
+    const int64_t at = consumed_;
     const TValueType t = ReadValue();
     if (t == TValueType::vaTrue) return true;
     if (t == TValueType::vaFalse) return false;
-    throw EReadError(kInvalidPropertyValue);
+    Fault(kInvalidPropertyValue, "expected a Boolean (08 or 09)", at);
 }
 
-int64_t TQorReader::ReadInteger() {
+bool TQorReader::ReadListHeader() {
+    const int64_t at = consumed_;
+    if (ReadByte("the item list") != static_cast<uint8_t>(TValueType::vaList))
+        Fault(kInvalidPropertyValue, "expected the start of the item list (01)", at);
+    const int64_t flagAt = consumed_;
+    const uint8_t owns = ReadByte("the owns-objects flag");
+    if (owns != static_cast<uint8_t>(TValueType::vaFalse) && owns != static_cast<uint8_t>(TValueType::vaTrue))
+        Fault(kInvalidPropertyValue, "expected the owns-objects flag (08 or 09)", flagAt);
+    return owns == static_cast<uint8_t>(TValueType::vaTrue);
+}
+
+int64_t TQorReader::ReadInteger(const char* what) {
+    const int64_t at = consumed_;
     const TValueType t = ReadValue();
     if (t != TValueType::vaInt8 && t != TValueType::vaInt16 && t != TValueType::vaInt32 && t != TValueType::vaInt64)
-        throw EReadError(kInvalidPropertyValue);
+        Fault(kInvalidPropertyValue, std::string("expected ") + what, at);
     return ReadValueOfType(t, depth_).Int;
 }
 
 double TQorReader::ReadFloat() {
+    const int64_t at = consumed_;
     const TStreamValue v = ReadValueOfType(ReadValue(), depth_);
     if (v.IsFloat()) return v.Float;
     if (v.IsInteger()) return static_cast<double>(v.Int);
-    throw EReadError(kInvalidPropertyValue);
+    Fault(kInvalidPropertyValue, "expected a number", at);
 }
 
 std::string TQorReader::ReadString() {
+    const int64_t at = consumed_;
     const TValueType t = ReadValue();
     if (t != TValueType::vaString && t != TValueType::vaLString && t != TValueType::vaWString)
-        throw EReadError(kInvalidPropertyValue);
+        Fault(kInvalidPropertyValue, "expected a string", at);
     return ReadValueOfType(t, depth_).Str;
 }
 
-std::string TQorReader::ReadIdent() {
-    switch (ReadValue()) {
-        case TValueType::vaIdent: return ReadStr();
+std::string TQorReader::ReadIdent(const char* what) {
+    const int64_t at = consumed_;
+    const uint8_t b = ReadByte(what);
+    switch (static_cast<TValueType>(b)) {
+        case TValueType::vaIdent: return ReadStr(what);
         case TValueType::vaFalse: return "False";
         case TValueType::vaTrue: return "True";
         case TValueType::vaNil: return "nil";
         case TValueType::vaNull: return "Null";
-        default: throw EReadError(kInvalidPropertyValue);
+        default: Fault(kInvalidPropertyValue, std::string("expected an identifier for ") + what, at);
     }
 }
 
-std::string TQorReader::ReadStr() {
-    const size_t n = ReadByte();
+std::string TQorReader::ReadStr(const char* what) {
+    const size_t n = ReadByte(what);
     std::string raw(n, '\0');
-    Read(raw.data(), n);
+    ReadBytes(raw.data(), n, what);
     return Cp1252ToUtf8(raw);
 }
 
@@ -753,6 +815,20 @@ std::unique_ptr<TQorPersistent> TQorReader::CreateObject(std::string_view id, co
     return std::unique_ptr<TQorPersistent>(p);
 }
 
+TRecordHeader TQorReader::ReadRecordHeader(const std::optional<std::string>& id) {
+    const int64_t at = consumed_;
+    const uint8_t start = ReadByte("a record");
+    if (start != static_cast<uint8_t>(TValueType::vaList))
+        Fault(start > kLastValueType ? kInvalidPropertyValue : kInvalidStreamFormat,
+              "expected the start of an object record (01)", at);
+    (void)ReadInteger("the record length as an integer");  // readers go by structure, not by the length
+    TRecordHeader header;
+    header.Id = ReadIdent("the record identifier");
+    if (id && header.Id != *id) throw EIDMismatch(kInvalidID);
+    header.ClassName = ReadIdent("the class name");
+    return header;
+}
+
 namespace {
 const TClassInfo& ResolveStreamClass(const std::string& name) {
     const TClassInfo* cls = FindStreamClass(name);
@@ -763,23 +839,16 @@ const TClassInfo& ResolveStreamClass(const std::string& name) {
 
 void TQorReader::ReadObject(const std::optional<std::string>& id, TQorPersistent& instance) {
     DepthGuard guard(g_recordDepth, "Object records");
-    if (ReadValue() != TValueType::vaList) throw EReadError(kInvalidStreamFormat);
-    (void)ReadInteger();  // the record length is not needed to read the record
-    const std::string ident = ReadIdent();
-    if (id && ident != *id) throw EIDMismatch(kInvalidID);
-    (void)ResolveStreamClass(ReadIdent());
+    (void)ResolveStreamClass(ReadRecordHeader(id).ClassName);
     ReadProperties(instance);
     instance.AfterLoad();
 }
 
 std::unique_ptr<TQorPersistent> TQorReader::ReadObject(const std::optional<std::string>& id) {
     DepthGuard guard(g_recordDepth, "Object records");
-    if (ReadValue() != TValueType::vaList) throw EReadError(kInvalidStreamFormat);
-    (void)ReadInteger();
-    const std::string ident = ReadIdent();
-    if (id && ident != *id) throw EIDMismatch(kInvalidID);
-    const TClassInfo& cls = ResolveStreamClass(ReadIdent());
-    std::unique_ptr<TQorPersistent> obj = CreateObject(ident, cls);
+    const TRecordHeader header = ReadRecordHeader(id);
+    const TClassInfo& cls = ResolveStreamClass(header.ClassName);
+    std::unique_ptr<TQorPersistent> obj = CreateObject(header.Id, cls);
     if (!obj) throw EQorException(cls.Name() + " is not a persistent class");
     ReadProperties(*obj);
     obj->AfterLoad();

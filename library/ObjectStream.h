@@ -26,6 +26,24 @@ class TQorWriter;
 
 ORTELLO_EXCEPTION(EClassNotFound, EStreamError)
 
+// A fault the reader found in the bytes: the message is the platform's text, as
+// loading reports it ("Stream read error", "Invalid property value"); Detail
+// names the fault ("a long string of 70 bytes runs past the end of the data")
+// and Offset is where, in bytes from the reader's start, as the structural
+// dump reports it.
+class ERecordReadError : public EReadError {
+public:
+    ERecordReadError(std::string message, std::string detail, int64_t offset)
+        : EReadError(std::move(message)), detail_(std::move(detail)), offset_(offset) {}
+    const char* ClassName() const noexcept override { return "ERecordReadError"; }
+    const std::string& Detail() const { return detail_; }
+    int64_t Offset() const { return offset_; }
+
+private:
+    std::string detail_;
+    int64_t offset_;
+};
+
 inline constexpr const char* kStreamReadError = "Stream read error";
 inline constexpr const char* kInvalidStreamFormat = "Invalid stream format";
 inline constexpr const char* kUnknownProperty = "Property %0s does not exist";
@@ -69,13 +87,16 @@ std::string Utf16LeToUtf8(std::string_view bytes);
 inline constexpr int kMaxNesting = 64;
 
 // A value read without knowing the property it belongs to. Strings and
-// identifiers are UTF-8; binary data is raw.
+// identifiers are UTF-8; binary data is raw. A collection's Items are its
+// items, each a vaList whose Names are its property names, Items their values
+// and Int its order when HasOrder.
 struct TStreamValue {
     TValueType Type = TValueType::vaNull;
     int64_t Int = 0;
+    bool HasOrder = false;
     double Float = 0;
     std::string Str;
-    std::vector<std::string> Names;          // set elements
+    std::vector<std::string> Names;          // set elements; a collection item's property names
     std::vector<TStreamValue> Items;         // list elements
     bool IsInteger() const {
         return Type == TValueType::vaInt8 || Type == TValueType::vaInt16 || Type == TValueType::vaInt32 ||
@@ -157,9 +178,18 @@ private:
 
 // ---------------------------------------------------------------- reader
 
-// Reads 4096-byte blocks; gives unread bytes back to the stream when destroyed,
-// so consecutive records can be read from one stream. No length read from the
-// data is trusted beyond the bytes the stream still holds.
+// The start of an object record: its identifier and the stored class name.
+struct TRecordHeader {
+    std::string Id;
+    std::string ClassName;
+};
+
+// The one decoder of object records: loading, tolerant skipping and the
+// structural dump all read through it. Reads 4096-byte blocks; gives unread
+// bytes back to the stream when destroyed, so consecutive records can be read
+// from one stream. No length read from the data is trusted beyond the bytes
+// the stream still holds. Faults in the bytes raise ERecordReadError; the
+// `what` arguments name what was being read in its Detail.
 class TQorReader : public TFiler {
 public:
     explicit TQorReader(TStream& stream, TQorPersistList* list = nullptr);
@@ -176,6 +206,9 @@ public:
 
     virtual std::unique_ptr<TQorPersistent> CreateObject(std::string_view id, const TClassInfo& cls);
     virtual bool NextIdentIs(std::string_view id);
+    // Record start, length (not used), identifier (checked against id when one is
+    // given: EIDMismatch) and class name, which is not resolved here.
+    TRecordHeader ReadRecordHeader(const std::optional<std::string>& id);
     // Reads one record into instance (its class is not checked against the record).
     virtual void ReadObject(const std::optional<std::string>& id, TQorPersistent& instance);
     // Reads one record and creates the object it names.
@@ -188,19 +221,24 @@ public:
     void FixupReferences();
 
     TValueType ReadValue();
-    TValueType NextValue();
+    TValueType NextValue(const char* what = "a list");
     void CheckValue(TValueType v);
     void ReadListBegin() { CheckValue(TValueType::vaList); }
     void ReadListEnd() { CheckValue(TValueType::vaNull); }
     // Peeks the raw byte: where a property entry may follow, it is the name's
     // length, which is no value tag.
-    bool EndOfList() { return PeekByte() == 0; }
+    bool EndOfList(const char* what = "the record's properties") { return PeekByte(what) == 0; }
+    // No byte left.
+    bool AtEnd();
+    // The start of a list's "PL" data: list begin and the owns-objects flag.
+    bool ReadListHeader();
     bool ReadBoolean();
-    int64_t ReadInteger();
+    int64_t ReadInteger(const char* what = "an integer");
     double ReadFloat();
     std::string ReadString();
-    std::string ReadIdent();
-    std::string ReadStr();
+    std::string ReadIdent(const char* what = "an identifier");
+    // Length byte and characters: property names, set elements.
+    std::string ReadStr(const char* what = "a property name");
     // Any value, kept or thrown away.
     TStreamValue ReadAnyValue();
     void SkipValue() { (void)ReadAnyValue(); }
@@ -214,10 +252,13 @@ public:
     int64_t Consumed() const { return consumed_; }
 
 protected:
+    [[noreturn]] void Fault(const char* message, std::string detail, int64_t at) const;
     void Read(void* p, size_t n);
-    uint8_t ReadByte();
-    uint8_t PeekByte();
-    void CheckAvailable(uint64_t n);
+    // n bytes of `what`, all there or none read.
+    void ReadBytes(void* p, size_t n, const char* what);
+    uint8_t ReadByte(const char* what = "a value tag");
+    uint8_t PeekByte(const char* what = "a list");
+    uint64_t Available() const { return static_cast<uint64_t>(bufEnd_ - bufPos_) + static_cast<uint64_t>(remaining_); }
     void ReadProperty(TObject& instance);
     void ApplyValue(TObject& obj, const TPropInfo& prop, const TStreamValue& v);
     // Reports a property that could not be read; raises unless handled.

@@ -35,11 +35,7 @@ void TQORPersistComponent::SaveToStream(TStream& stream) {
 void TQORPersistComponent::LoadFromStream(TStream& stream) {
     TSignature sig;
     GetSignature(sig);
-    if (sig[0] != 0) {
-        TSignature read;
-        stream.ReadBuffer(read.data(), 8);
-        if (read != sig) throw EInvalidFileSignature(Fmt("%0s in %0s", kInvalidFileType, ClassName()));
-    }
+    CheckSignature(stream, sig, ClassName());
     TQorReader reader(stream);
     reader.Root = Owner();
     reader.OnError = [this](TQorReader* r, const std::string& msg, bool& handled) { ReaderError(r, msg, handled); };

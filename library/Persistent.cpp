@@ -1,11 +1,17 @@
 #include "library/Persistent.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "library/Blowfish.h"
 #include "library/ObjectStream.h"
 #include "library/PersistentIni.h"
 
 namespace ortello {
+
+namespace {
+bool HasSignature(const TSignature& s) { return s[0] != 0; }
+}  // namespace
 
 const TClassInfo& TQorPersistent::StaticClass() {
     static const TClassInfo& info =
@@ -126,6 +132,12 @@ void TQorPersistList::FreeItems() {
 
 void TQorPersistList::Clear() { FreeItems(); }
 
+std::unique_ptr<TQorPersistent> TQorPersistList::CreateItem(std::string_view id, const TClassInfo& itemClass) {
+    if (const TClassInfo* expected = ItemClass(); expected && !itemClass.InheritsFrom(*expected))
+        throw EInvalidItemClass(Fmt(kInvalidItemClass, itemClass.Name(), ClassName()));
+    return TQorPersistent::CreateItem(id, itemClass);
+}
+
 int TQorPersistList::Add(TQorPersistent* item) {
     if (!item) throw EItemIsNil(kItemIsNil);
     if (item == this) throw ECantAddSelf(kCantAddSelf);
@@ -206,6 +218,166 @@ TQorPersistent* TQORObjectList::AddNew() {
     TQorPersistent* p = item.get();
     Add(std::move(item));
     return p;
+}
+
+// ---------------------------------------------------------------- records and typed files
+void TQorPersistent::WriteToStream(TStream& stream) {
+    TQorWriter writer(stream);
+    writer.WriteObject(*this, "");
+    writer.FlushBuffer();
+}
+
+void TQorPersistent::ReadFromStream(TStream& stream) {
+    TQorReader reader(stream);
+    reader.OnError = [this](TQorReader* r, const std::string& msg, bool& handled) { ReaderError(r, msg, handled); };
+    reader.ReadObject(std::nullopt, *this);
+}
+
+std::unique_ptr<TQorPersistent> TQorPersistent::ReadObject(TStream& stream) {
+    TQorReader reader(stream);
+    reader.OnError = [](TQorReader*, const std::string&, bool& handled) { handled = true; };
+    return reader.ReadObject(std::nullopt);
+}
+
+void TQorPersistent::SaveToStream(TStream& stream, std::string_view key) {
+    TSignature sig;
+    GetSignature(sig);
+    if (HasSignature(sig)) stream.WriteBuffer(sig.data(), 8);
+    const std::string k = NormalizeKey(key);
+    if (k.empty())
+        WriteToStream(stream);
+    else
+        WriteEncrypted(stream, k);
+}
+
+void CheckSignature(TStream& stream, const TSignature& expected, std::string_view className) {
+    if (!HasSignature(expected)) return;
+    TSignature read;
+    stream.ReadBuffer(read.data(), 8);
+    if (read != expected) throw EInvalidFileSignature(Fmt("%0s in %0s", kInvalidFileType, className));
+}
+
+void TQorPersistent::LoadFromStream(TStream& stream, std::string_view key) {
+    TSignature sig;
+    GetSignature(sig);
+    CheckSignature(stream, sig, ClassName());
+    PrepareForReading();
+    const std::string k = NormalizeKey(key);
+    if (k.empty())
+        ReadFromStream(stream);
+    else
+        ReadEncrypted(stream, k);
+}
+
+void TQorPersistent::LoadFromFile(const std::string& fileName, std::string_view key) {
+    if (!FileExists(fileName)) throw EFileDoesNotExist(Fmt(kFileDoesNotExist, fileName));
+    const std::string bytes = ReadFileBytes(fileName);
+    TReadOnlyMemoryStream stream(bytes);
+    LoadFromStream(stream, key);
+}
+
+void TQorPersistent::SaveToFile(const std::string& fileName, std::string_view key) {
+    // Everything is written in memory first and renamed over the old file, so a
+    // failing save leaves that file as it was.
+    TMemoryStream buffer;
+    SaveToStream(buffer, key);
+    buffer.SaveToFile(fileName);
+}
+
+namespace {
+// What `write` puts out, enciphered with key; plain with an empty key.
+void WriteEnciphered(TStream& stream, std::string_view key, const std::function<void(TStream&)>& write) {
+    const std::string k = NormalizeKey(key);
+    if (k.empty()) {
+        write(stream);
+        return;
+    }
+    TMemoryStream plain;
+    write(plain);
+    plain.SetPosition(0);
+    TBlowfishSubStream cipher;
+    cipher.SetKey(k);
+    cipher.EncryptFrom(plain);
+    stream.WriteBuffer(cipher.Memory(), cipher.Size());
+}
+
+// Gives `read` the stream deciphered with key; the stream itself with an empty key.
+void ReadDeciphered(TStream& stream, std::string_view key, const std::function<void(TStream&)>& read) {
+    const std::string k = NormalizeKey(key);
+    if (k.empty()) {
+        read(stream);
+        return;
+    }
+    TBlowfishSubStream plain;
+    plain.SetKey(k);
+    plain.DecryptFrom(stream);
+    plain.SetPosition(0);
+    read(plain);
+}
+}  // namespace
+
+void TQorPersistent::WriteEncrypted(TStream& stream, std::string_view key) {
+    WriteEnciphered(stream, key, [this](TStream& s) { WriteToStream(s); });
+}
+
+void TQorPersistent::ReadEncrypted(TStream& stream, std::string_view key) {
+    ReadDeciphered(stream, key, [this](TStream& s) { ReadFromStream(s); });
+}
+
+// The signature goes inside the enciphered bytes, where LoadEncryptedFromStream
+// expects it.
+void TQorPersistent::SaveEncryptedToStream(TStream& stream, std::string_view key) {
+    WriteEnciphered(stream, key, [this](TStream& s) { SaveToStream(s); });
+}
+
+void TQorPersistent::LoadEncryptedFromStream(TStream& stream, std::string_view key) {
+    ReadDeciphered(stream, key, [this](TStream& s) { LoadFromStream(s); });
+}
+
+// ---------------------------------------------------------------- list records
+
+void TQorPersistList::WriteData(TStream& stream) {
+    TQorWriter writer(stream);
+    writer.WriteListBegin();
+    writer.WriteBoolean(OwnsObjects());
+    for (int i = 0; i < Count(); ++i) {
+        try {
+            writer.WriteObject(*Items(i), "");
+        } catch (const std::exception&) {
+            throw Exception(Fmt("%0d", i));
+        }
+    }
+    writer.WriteListEnd();
+    writer.FlushBuffer();
+}
+
+void TQorPersistList::ReadData(TStream& stream) {
+    // Items not owned are only dropped, never freed: they belong to someone else.
+    Clear();
+    TQorReader reader(stream, this);
+    if (OnReaderError)
+        reader.OnError = OnReaderError;
+    else
+        reader.OnError = [this](TQorReader* r, const std::string& msg, bool& handled) { ReaderError(r, msg, handled); };
+    SetOwnsObjects(reader.ReadListHeader() || AlwaysOwnsItems());
+    while (!reader.EndOfList("the item list")) Add(reader.ReadObject(std::nullopt));
+    reader.ReadListEnd();
+    Changed();
+}
+
+void TQorPersistList::DefineProperties(TFiler* filer) {
+    filer->DefineBinaryProperty(
+        "PL", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, true);
+}
+
+void TQorPersistList::Assign(const TPersistent* source) {
+    const auto* src = dynamic_cast<const TQorPersistList*>(source);
+    if (!src) throw EInvalidCast(kInvalidCast);
+    TMemoryStream buffer;
+    const_cast<TQorPersistList*>(src)->WriteToStream(buffer);
+    buffer.SetPosition(0);
+    Clear();
+    ReadFromStream(buffer);
 }
 
 void RegisterPersistentClasses() {

@@ -30,6 +30,8 @@ ORTELLO_EXCEPTION(ECantAddSelf, EQorException)
 ORTELLO_EXCEPTION(EInvalidFileSignature, EQorException)
 ORTELLO_EXCEPTION(EInvalidFieldValue, EQorException)
 ORTELLO_EXCEPTION(EItemCountMismatch, EQorException)
+// A list asked to make an item of a class that is not its item class.
+ORTELLO_EXCEPTION(EInvalidItemClass, EQorException)
 // Assign of a list from something that is not a list.
 ORTELLO_EXCEPTION(EInvalidCast, Exception)
 
@@ -40,9 +42,16 @@ inline constexpr const char* kCantAddSelf = "Attempt to add instance of Self (TQ
 inline constexpr const char* kInvalidFileType = "Invalid File Type";
 inline constexpr const char* kItemCountMismatch = "Number of Items Does Not Match Those Recorded";
 inline constexpr const char* kInvalidCast = "Invalid class typecast";
+inline constexpr const char* kInvalidItemClass = "%0s cannot be an item of %0s";
 
 // A typed-file signature: 8 bytes, all zero when the class has none.
 using TSignature = std::array<uint8_t, 8>;
+
+// The signature check of every typed file and component stream: when
+// `expected` is a signature, reads 8 bytes and raises EInvalidFileSignature
+// ("Invalid File Type in <className>") unless they are the same. Nothing else
+// of the stream is read first.
+void CheckSignature(TStream& stream, const TSignature& expected, std::string_view className);
 
 // ---------------------------------------------------------------- TQorPersistent
 
@@ -79,7 +88,8 @@ public:
     virtual void Clear();
     // Called after the object has been read.
     virtual void AfterLoad();
-    // Signature plus record.
+    // Signature plus record. Loading checks the signature before anything of the
+    // object changes, then calls PrepareForReading and reads the record.
     virtual void SaveToStream(TStream& stream, std::string_view key = {});
     virtual void LoadFromStream(TStream& stream, std::string_view key = {});
     // Typed object file. Saving writes a temporary file and renames it over the
@@ -112,6 +122,11 @@ public:
         SaveEncryptedToStream(s, key);
         return s.Bytes();
     }
+
+protected:
+    // What a load from a typed file starts from, once its signature is known to
+    // be this class's; nothing in the base.
+    virtual void PrepareForReading() {}
 };
 
 // Keys longer than 56 characters are cut; an empty key means no enciphering.
@@ -172,6 +187,12 @@ public:
     // whole list was emptied.
     virtual void Notify(TQorPersistent* item, TListNotification action);
     virtual void FreeItems();
+    // The class of the items; every item the list makes is of it or a descendant.
+    // Null (the base): any persistent class.
+    virtual const TClassInfo* ItemClass() const { return nullptr; }
+    // Makes the items of a list being read, from records or the INI form; a class
+    // that is not ItemClass nor a descendant raises EInvalidItemClass.
+    std::unique_ptr<TQorPersistent> CreateItem(std::string_view id, const TClassInfo& itemClass) override;
     // Typed object file into a new list of this class.
     template <class L>
     static std::unique_ptr<L> CreateFromFile(const std::string& fileName, bool ownsObjects = true) {
@@ -216,8 +237,6 @@ public:
     // INI form: the list's section names its items' sections ("List Items").
     bool WriteToINI(TQORSectionINIFile& ini, int& sectionNo, TINISection* section) override;
     void ReadFromINI(TQORSectionINIFile& ini, int& sectionNo) override;
-    // Empties the list, then loads.
-    void LoadFromStream(TStream& stream, std::string_view key = {}) override;
     // Copies through the object record: new items made by this list's CreateItem.
     // Raises EInvalidCast for a source that is not a list.
     void Assign(const TPersistent* source) override;
@@ -225,6 +244,13 @@ public:
 
     TQorList& List() { return *items_; }
     const TQorList& List() const { return *items_; }
+
+protected:
+    // A load starts from an empty list.
+    void PrepareForReading() override { Clear(); }
+    // Lists that own their items by design keep owning the items they read,
+    // whatever the writer's list did; otherwise the file's flag decides.
+    virtual bool AlwaysOwnsItems() const { return false; }
 
 private:
     bool ownsObjects_ = true;
@@ -238,8 +264,6 @@ public:
     std::function<void(int number, int count)> OnProgress;
     std::function<void(const std::string& fileName)> OnLoadStart;
 
-    // Class of the entries this list creates; none in the base.
-    virtual const TClassInfo* ItemClass() const { return nullptr; }
     // Loading from a text file; the base does nothing.
     virtual void LoadRecords(const std::string& fileName);
     // A new ItemClass object, appended; null when there is no item class.

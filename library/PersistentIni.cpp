@@ -501,6 +501,8 @@ void TQorPersistList::ReadFromINI(TQORSectionINIFile& ini, int& sectionNo) {
             std::unique_ptr<TQorPersistent> item;
             try {
                 item = CreateItem({}, *cls);
+            } catch (const EInvalidItemClass&) {
+                throw;  // a file of another kind, not a section to skip
             } catch (const Exception&) {
                 continue;
             }

@@ -56,7 +56,7 @@ std::string TBasePersistentStorage::Key() const {
 TSettingsStore& TBasePersistentStorage::Store() const { return store_ ? *store_ : TSettingsStore::Default(); }
 
 std::string TBasePersistentStorage::IniFileFullName() const {
-    return ProgramFolder() + ToNativePath(iniFilePath_) + ToNativePath(iniFileName_);
+    return DataFilePath(rpDefaultPath, iniFilePath_, iniFileName_);
 }
 
 std::string TBasePersistentStorage::RegistryKey() const {

@@ -35,9 +35,9 @@ public:
     void SetKey(std::string_view v) { key_.assign(v); }
     const std::string& HKEYPath() const { return hkeyPath_; }
     void SetHKEYPath(std::string_view v) { hkeyPath_.assign(v); }
-    // Relative to the program folder.
+    // Relative to the program folder; kept with '/'.
     const std::string& IniFilePath() const { return iniFilePath_; }
-    void SetIniFilePath(std::string_view v) { iniFilePath_.assign(v); }
+    void SetIniFilePath(std::string_view v) { iniFilePath_ = ToNativePath(v); }
     const std::string& IniSection() const { return iniSection_; }
     void SetIniSection(std::string_view v) { iniSection_.assign(v); }
 
@@ -45,7 +45,7 @@ public:
     // The store used for stRegistry; the process-wide one unless set.
     void SetSettingsStore(TSettingsStore* store) { store_ = store; }
     TSettingsStore& Store() const;
-    // Program folder + IniFilePath + IniFileName.
+    // IniFileName in IniFilePath below the program folder (DataFilePath).
     std::string IniFileFullName() const;
     // Root + "\" + HKEYPath, or empty when the root name is not valid.
     std::string RegistryKey() const;

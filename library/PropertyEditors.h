@@ -14,6 +14,7 @@
 #include "library/Classes.h"
 #include "library/SysUtils.h"
 #include "library/TypeInfo.h"
+#include "platform/EditorPorts.h"
 
 namespace ortello {
 
@@ -457,60 +458,13 @@ std::unique_ptr<TRTTIPropertyEditor> CreateEditor(TPersistent* object, const TPr
 // The library's registrations, in their order; idempotent.
 void RegisterLibraryEditors();
 
-// ---------------------------------------------------------------- platform lists and dialogs
-
-struct TIdentMapEntry {
-    int64_t Value;
-    std::string Name;
-};
-
-// The platform's identifier lists and texts that some editors offer. The core
-// default has fixed lists; a window system may install its own (font families).
-class TEditorPlatform {
-public:
-    virtual ~TEditorPlatform() = default;
-    virtual std::vector<std::string> FontNames() const;
-    virtual std::vector<std::string> ImeNames() const;
-    virtual const std::vector<TIdentMapEntry>& Colors() const;
-    virtual const std::vector<TIdentMapEntry>& Cursors() const;
-    virtual const std::vector<TIdentMapEntry>& Charsets() const;
-    // "Shift+Ctrl+F1"; empty for 0 or an unknown key.
-    virtual std::string ShortCutToText(uint16_t shortCut) const;
-    // 0 when the text is not a shortcut.
-    virtual uint16_t TextToShortCut(std::string_view text) const;
-};
-
-TEditorPlatform& EditorPlatform();
-// Installs a provider (null restores the core default).
-void SetEditorPlatform(std::unique_ptr<TEditorPlatform> platform);
+// ---------------------------------------------------------------- identifier lists and dialogs
 
 // Identifier look-ups over a list (names compared ignoring case).
 bool IdentToInt(const std::vector<TIdentMapEntry>& map, std::string_view name, int64_t& value);
 const std::string* IntToIdent(const std::vector<TIdentMapEntry>& map, int64_t value);
 // Identifier, else "$" and eight hexadecimal digits.
 std::string ColorToString(int64_t color);
-
-struct TOpenFileRequest {
-    std::string Title;
-    std::string Filter;  // "(Text Files *.txt)|*.txt|..."
-    std::string FileName;
-    std::string InitialDir;
-    bool OverwritePrompt = false;
-    bool PathMustExist = false;
-};
-
-// The dialogs that editors open. The core default confirms nothing.
-class TEditorDialogPort {
-public:
-    virtual ~TEditorDialogPort() = default;
-    // customColors holds "name=value" lines; the dialog may change them.
-    virtual bool ExecuteColorDialog(int64_t& color, TStrings& customColors, int helpContext);
-    virtual bool ExecuteFontDialog(TFont& font, bool existingFontsOnly, int helpContext);
-    virtual bool ExecuteOpenFileDialog(TOpenFileRequest& request);
-};
-
-TEditorDialogPort& EditorDialogs();
-void SetEditorDialogPort(std::unique_ptr<TEditorDialogPort> port);
 
 // Where the colour dialog keeps its custom colours between runs.
 inline constexpr const char* kCustomColorsKey = "\\Software\\QORLAB\\OIINSPECT\\1.0";

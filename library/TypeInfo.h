@@ -203,6 +203,18 @@ public:
     ClassBuilder& ReadOnly(std::string name, const TTypeInfo* type, G getter) {
         return Prop(std::move(name), type, getter, nullptr);
     }
+    // An event: a std::function member published as a method property. It reads
+    // as assigned (1) or not (0) and is set in code only, so it is never stored.
+    template <class M>
+    ClassBuilder& Event(std::string name, const TTypeInfo* type, M member) {
+        TPropInfo p;
+        p.Name = std::move(name);
+        p.PropType = type;
+        p.GetOrd = [member](const TObject& o) { return int64_t{static_cast<bool>(static_cast<const C&>(o).*member)}; };
+        p.StoredConst = false;
+        props_.push_back(std::move(p));
+        return *this;
+    }
     // Access through free functions (for indexed properties and the like).
     ClassBuilder& Custom(TPropInfo p) {
         props_.push_back(std::move(p));

@@ -7,6 +7,9 @@
 namespace ortello {
 
 void RegisterOnlineClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     RegisterExternalToolClasses();
     RegisterClass(TQuickUpdateDlg::StaticClass());
     RegisterClass(TNewsDlg::StaticClass());

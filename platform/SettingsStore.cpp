@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -206,9 +207,14 @@ void TSettingsStore::Reload() {
     keys_.clear();
     std::ifstream in(path_, std::ios::binary);
     if (!in) return;
-    std::string line;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Key* current = nullptr;
-    while (std::getline(in, line)) {
+    // Lines end at CR LF, LF or CR alone.
+    for (size_t i = 0; i < text.size();) {
+        size_t j = text.find_first_of("\r\n", i);
+        if (j == std::string::npos) j = text.size();
+        const std::string line = text.substr(i, j - i);
+        i = j + (text.compare(j, 2, "\r\n") == 0 ? 2 : 1);
         const std::string t = TrimBlanks(line);
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[' && t.back() == ']') {
@@ -221,7 +227,6 @@ void TSettingsStore::Reload() {
         if (eq == std::string::npos) continue;
         const std::string name = ValueName(TrimBlanks(t.substr(0, eq)));
         std::string value = line.substr(line.find('=') + 1);
-        if (!value.empty() && value.back() == '\r') value.pop_back();
         bool replaced = false;
         for (auto& [vn, vv] : current->values)
             if (Same(vn, name)) {

@@ -1,4 +1,6 @@
-// A temporary application home with its own settings store, for tests.
+// A throw-away application home for one test: a fresh folder named after the
+// test, with "data/" and "discounts/", its own settings store, and the
+// program folder pointing at it; everything is put back when it goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "library/DataLocations.h"
 #include "platform/SettingsStore.h"
 
 namespace ortello {
@@ -24,8 +27,11 @@ struct TTestHome {
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "discounts");
         TSettingsStore::SetDefaultPath((dir / "registry.ini").string());
+        for (int i = 0; i < kRegistryPathCount; ++i) SetDataLocation(static_cast<TRegistryPaths>(i), "");
+        SetDataLocation(rpDefaultPath, dir.string() + "/");
     }
     ~TTestHome() {
+        for (int i = 0; i < kRegistryPathCount; ++i) SetDataLocation(static_cast<TRegistryPaths>(i), "");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         TSettingsStore::SetDefaultPath("");
@@ -33,6 +39,7 @@ struct TTestHome {
     TTestHome(const TTestHome&) = delete;
     TTestHome& operator=(const TTestHome&) = delete;
 
+    // Writes bytes to a file below the home, making its folders.
     void Write(const std::filesystem::path& rel, const std::string& bytes) const {
         std::filesystem::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel, std::ios::binary) << bytes;

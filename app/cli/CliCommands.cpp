@@ -161,8 +161,8 @@ namespace {
 const std::vector<CommandInfo>& AllCommands() {
     static const std::vector<CommandInfo> all = [] {
         std::vector<CommandInfo> v;
-        for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, ToolCommands,
-                          OnlineCommands})
+        for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, DatasetCommands,
+                          ToolCommands, OnlineCommands})
             for (CommandInfo& c : area()) v.push_back(std::move(c));
         return v;
     }();

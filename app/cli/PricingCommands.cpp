@@ -151,7 +151,7 @@ int CatalogPrice(Context& ctx) {
 // since a mistyped name would otherwise build an empty schedule.
 void LoadCustomerFile(TCustomerPriceComponent& c, TLOMNodeData& cat, const std::string& file) {
     c.SetDataPath(rpDefaultPath);
-    c.SetPath("discounts\\");
+    c.SetPath("discounts/");
     c.SetFileName(file);
     c.SetDAVNodeData(&cat);
     if (c.ResolveFile().empty()) throw EFileDoesNotExist(Fmt(kFileDoesNotExist, file));

@@ -27,7 +27,6 @@ const char* const kCatalog =
 struct Home : TTestHome {
     Home() : TTestHome("qcli") {
         Write("data/M_dav.dat", kCatalog);
-        RegisterAllClasses();
         // A euro schedule: the node A.B at 25 %, the part P2 at 10 %.
         TCustomDiscount d;
         d.SetName("Dist");
@@ -157,4 +156,28 @@ TEST(QuoteCli, ShowSaveAndCopyText) {
     std::ofstream(home.dir / "quotes" / "junk.otq", std::ios::binary) << "not a quotation";
     EXPECT_EQ(home.Run({"quote", home.Path("quotes/junk.otq")}, out, err), 1);
     EXPECT_NE(err.find("Invalid File Type in TLOMQuoteList"), std::string::npos) << err;
+}
+
+TEST(QuoteCli, FileWithItemsOfAnotherClassIsRefused) {
+    Home home;
+    std::string out, err;
+    // A quotation whose list holds a catalog entry and a contact instead of quote lines.
+    TQorPersistList list(true);
+    list.Add(std::make_unique<TLOMEntry>());
+    list.Add(std::make_unique<TContactInformation>());
+    TMemoryStream s;
+    s.WriteBuffer(kQuoteSignature.data(), 8);
+    list.WriteToStream(s);
+    home.Write("quotes/foreign.otq", s.Bytes());
+    const std::string file = home.Path("quotes/foreign.otq");
+    const std::string saved = home.Path("quotes/saved.otq");
+    for (std::vector<std::string> args : {std::vector<std::string>{"quote", file},
+                                         {"quote", file, "--copy-text"},
+                                         {"quote", file, "--save", saved}}) {
+        EXPECT_EQ(home.Run(args, out, err), 1) << args.back();
+        EXPECT_EQ(err, "TLOMEntry cannot be an item of TLOMQuoteList\n") << args.back();
+        EXPECT_EQ(out, "") << args.back();
+    }
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_EQ(ReadFileBytes(file), s.Bytes());
 }

@@ -29,6 +29,19 @@ const char* const kCatalog =
 
 }  // namespace
 
+TEST(Startup, SettingsReadWhateverTheLineEnds) {
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        Home home;
+        const std::string e = eol;
+        home.Write("registry.ini", "[HKEY_CURRENT_USER\\Software\\Velmar\\HTML]" + e + "Path=/srv/html" + e +
+                                       "[HKEY_CURRENT_USER\\Software\\Velmar\\Ravek]" + e + "Path=/opt/ravek/" + e);
+        TSettingsStore::SetDefaultPath((home.dir / "registry.ini").string());
+        home.Start();
+        EXPECT_EQ(DataLocation(rpHTML), "/srv/html/") << int(eol[0]);
+        EXPECT_EQ(DataLocation(rpRavek), "/opt/ravek/") << int(eol[0]);
+    }
+}
+
 TEST(Startup, RegisteredFoldersAndCreatedFolders) {
     Home home;
     home.Write("registry.ini",
@@ -182,4 +195,16 @@ TEST(Cli, CatalogCommands) {
     home.Write("broken.bin", "TPF0\x09TLOMEntry");
     EXPECT_EQ(run({"dump", (home.dir / "broken.bin").string()}, out, err), 1);
     EXPECT_FALSE(err.empty());
+    // A folder or a missing file is named as such.
+    EXPECT_EQ(run({"dump", home.Path("data")}, out, err), 1);
+    EXPECT_EQ(err, "Cannot open file \"" + home.Path("data") + "\". It is a folder, not a file\n");
+    EXPECT_EQ(run({"dump", home.Path("none.bin")}, out, err), 1);
+    EXPECT_EQ(err.rfind("Cannot open file \"" + home.Path("none.bin") + "\". ", 0), 0u) << err;
+
+    // The list components' events are published.
+    ASSERT_EQ(run({"props", "TQORListController"}, out, err), 0) << err;
+    for (const char* event : {"\"name\": \"OnStatus\"", "\"name\": \"OnListStart\""})
+        EXPECT_NE(out.find(event), std::string::npos) << event;
+    ASSERT_EQ(run({"props", "TVelmarDataListComponent"}, out, err), 0) << err;
+    EXPECT_NE(out.find("\"name\": \"OnLoadError\""), std::string::npos);
 }

@@ -7,13 +7,12 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "app/DataModule.h"
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogEditors.h"
 #include "catalog/CustomerPrices.h"
 #include "library/DataLocations.h"
 #include "library/MessagePort.h"
+#include "library/RegisteredForms.h"
 #include "library/SectionIniFile.h"
 #include "platform/SettingsStore.h"
 
@@ -21,10 +20,6 @@ using namespace ortello;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 class TCapturePort : public TMessagePort {
 public:
@@ -47,7 +42,7 @@ const char* const kCatalog =
     "C1|Cable one|10|9.5|1450|G2\r\n"
     "C2|Cable two|20|19|2900|g2\r\n";
 
-// A temporary home with the sample-like catalog and schedules, and the data module on it.
+// A temporary home with the sample-like catalog and schedules.
 struct Home : TTestHome {
     std::vector<std::string> messages;
     std::vector<std::string> events;
@@ -55,7 +50,6 @@ struct Home : TTestHome {
 
     Home() : TTestHome("catdb") {
         Write("data/M_dav.dat", kCatalog);
-        InitializeModule(TStartupOptions{dir.string()});
         SetCurrentCurrency(ctUSDollar);
         auto p = std::make_unique<TCapturePort>(&messages);
         port = p.get();
@@ -85,6 +79,39 @@ struct Home : TTestHome {
     }
 };
 
+// The catalog component with its custom part numbers and the list controller,
+// set up as the program's data module sets them up, streamed in and loaded.
+struct TCatalogModule : TComponent {
+    TCustomPartNumbers* CustomPartNumbers1;
+    TLOMNodeData* DAVNodeData1;
+    TQORListController* QORListController1;
+
+    TCatalogModule() {
+        CustomPartNumbers1 = new TCustomPartNumbers(this);
+        CustomPartNumbers1->SetFileName("CustomParts.ini");
+        CustomPartNumbers1->SetPath("bin/");
+        CustomPartNumbers1->SetAutoLoad(false);
+        DAVNodeData1 = new TLOMNodeData(this);
+        DAVNodeData1->SetLoading(true);
+        DAVNodeData1->SetFileName("M_dav.dat");
+        DAVNodeData1->SetPath("data/");
+        DAVNodeData1->SetDataPath(rpCommonFiles);
+        DAVNodeData1->SetAutoLoad(false);
+        DAVNodeData1->SetRootName("Products");
+        DAVNodeData1->SetCustomParts(CustomPartNumbers1);
+        DAVNodeData1->SetCustomDiscountsPath("discounts/");
+        DAVNodeData1->SetShowDiscountProgress(true);
+        TStringList fields;
+        for (const std::string& f : DefaultDAVFields()) fields.Add(f);
+        DAVNodeData1->SetDAVFields(&fields);
+        QORListController1 = new TQORListController(this);
+        for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
+        QORListController1->LoadLists();
+    }
+    ~TCatalogModule() override { DestroyComponents(); }
+    const TStringList& LoadErrors() const { return QORListController1->LoadErrors(); }
+};
+
 TLOMEntry& Part(TLOMNodeData& c, std::string_view partNo) {
     const int i = c.GetParts().FindByPartNo(partNo);
     EXPECT_GE(i, 0) << partNo;
@@ -93,9 +120,9 @@ TLOMEntry& Part(TLOMNodeData& c, std::string_view partNo) {
 
 }  // namespace
 
-TEST(CatalogDatabase, PublishedPropertiesAndDataModuleValues) {
+TEST(CatalogDatabase, PublishedPropertiesAndStreamedInState) {
     Home home;
-    TDataModule1 dm;
+    TCatalogModule dm;
     TLOMNodeData& c = *dm.DAVNodeData1;
     std::vector<std::string> names;
     for (const TPropInfo* p : c.ClassInfo().Properties()) names.push_back(p->Name);
@@ -107,18 +134,13 @@ TEST(CatalogDatabase, PublishedPropertiesAndDataModuleValues) {
     ASSERT_GE(names.size(), own.size());
     EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<long>(own.size()), names.end()), own);
     EXPECT_EQ(c.ClassInfo().FindProperty("OnScheduleChange")->Kind(), TTypeKind::tkMethod);
-    EXPECT_EQ(c.ClassInfo().FindProperty("OnScheduleChange")->GetOrd(c), 1);  // the data module assigns it
     EXPECT_EQ(c.ClassInfo().FindProperty("OnDiscountChangeStart")->GetOrd(c), 0);
+    c.OnScheduleChange = [](TObject*) {};
+    EXPECT_EQ(c.ClassInfo().FindProperty("OnScheduleChange")->GetOrd(c), 1);
     EXPECT_EQ(c.Schedule(), "Default");
     EXPECT_EQ(c.GetRootNode().NodeName(), "Products");
-    EXPECT_EQ(c.CustomDiscountsPath(), "discounts\\");
     EXPECT_EQ(c.DAVFields()->Count(), 32);
-    EXPECT_TRUE(c.ShowDiscountProgress());
-    // Custom part numbers come first and are linked.
-    EXPECT_EQ(dm.Components(0), dm.CustomPartNumbers1);
-    EXPECT_EQ(c.CustomParts(), dm.CustomPartNumbers1);
-    EXPECT_EQ(dm.CustomPartNumbers1->FileName(), "CustomParts.ini");
-    EXPECT_EQ(dm.CustomPartNumbers1->ConfiguredPath(), "bin\\");
+    EXPECT_EQ(c.GetParts().Count(), 4);
     EXPECT_EQ(dm.LoadErrors().Count(), 0);  // a missing CustomParts.ini is not required
 }
 
@@ -126,7 +148,7 @@ TEST(CatalogDatabase, ScheduleSteps) {
     Home home;
     home.Schedule("yen.otdf", "Tokyo", ctYen, {{"Antennas", 0.25}, {"c1", 0.5}});
     home.Schedule("euro.otdf", "Paris", ctEuroDollar, {{"Cable", 0.1}});
-    TDataModule1 dm;
+    TCatalogModule dm;
     TLOMNodeData& c = *dm.DAVNodeData1;
     home.Listen(c);
     ASSERT_EQ(c.Schedules().Count(), 2);
@@ -170,7 +192,7 @@ TEST(CatalogDatabase, ScheduleSteps) {
 TEST(CatalogDatabase, CurrencyChangeDropsTheScheduleAndRestoresListPrices) {
     Home home;
     home.Schedule("us.otdf", "Home", ctUSDollar, {{"Antennas", 0.2}});
-    TDataModule1 dm;
+    TCatalogModule dm;
     TLOMNodeData& c = *dm.DAVNodeData1;
     c.SetSchedule("Home - US$");
     Part(c, "D1").SetPrice(55);  // a working price of its own
@@ -192,7 +214,7 @@ TEST(CatalogDatabase, CurrencyChangeDropsTheScheduleAndRestoresListPrices) {
 
 TEST(CatalogDatabase, ScheduleFailureIsShownWithTheSetterName) {
     Home home;
-    TDataModule1 dm;
+    TCatalogModule dm;
     TLOMNodeData& c = *dm.DAVNodeData1;
     c.OnScheduleChange = [](TObject*) { throw Exception("listener failed"); };
     c.SetSchedule("Anything");
@@ -203,7 +225,7 @@ TEST(CatalogDatabase, ScheduleFailureIsShownWithTheSetterName) {
 
 TEST(CatalogDatabase, CustomDiscountFileCaptureAndCommonDiscounts) {
     Home home;
-    TDataModule1 dm;
+    TCatalogModule dm;
     TLOMNodeData& c = *dm.DAVNodeData1;
     home.Write("discounts/foreign.otdf", "not a discount file");
     c.LoadCustomDiscountFile((home.dir / "discounts" / "foreign.otdf").string());
@@ -242,6 +264,7 @@ TEST(CatalogDatabase, CustomDiscountFileCaptureAndCommonDiscounts) {
 
 namespace {
 std::vector<std::string>* gFormLog = nullptr;
+TLOMNodeData* gCatalog = nullptr;
 class TFakeDiscountEditor : public TObject, public TPagedModalForm {
     ORTELLO_CLASS()
 public:
@@ -252,7 +275,7 @@ public:
     }
     int ShowModal() override {
         // The editor leaves discounts in the catalog and saves a new schedule.
-        TLOMNodeData& c = *TDataModule1::Instance()->DAVNodeData1;
+        TLOMNodeData& c = *gCatalog;
         c.GetParts().Entry(0)->SetDiscount(0.99);
         TCustomDiscount d;
         d.SetName("Fresh");
@@ -275,8 +298,10 @@ struct TFakeControl : TVisibleControl {
 TEST(CatalogDatabase, EditDiscountsReloadsAndReapplies) {
     Home home;
     home.Schedule("s.otdf", "Std", ctUSDollar, {{"Cable", 0.1}});
-    TDataModule1 dm;
+    TCatalogModule dm;
     TLOMNodeData& c = *dm.DAVNodeData1;
+    gCatalog = &c;
+    SetModalFormPort(std::make_unique<TRegisteredForms>());
     c.SetSchedule("Std - US$");
     std::vector<std::string> log;
     gFormLog = &log;
@@ -305,11 +330,13 @@ TEST(CatalogDatabase, EditDiscountsReloadsAndReapplies) {
     EXPECT_EQ(c.Schedules().IndexOfName("Fresh"), 0);
     EXPECT_EQ(c.Schedule(), "Std - US$");
     gFormLog = nullptr;
+    gCatalog = nullptr;
+    SetModalFormPort(nullptr);
 }
 
 TEST(CatalogDatabase, CustomerNetPricesAndGroups) {
     Home home;
-    TDataModule1 dm;
+    TCatalogModule dm;
     TLOMNodeData& c = *dm.DAVNodeData1;
     home.Write("discounts/net.txt", "D1\t100\tusd\nC1\t12.5\tUSD\nNOPE\t1\tUSD\n\nD2\t150.5\tUSD\n");
     home.Write("discounts/groups.txt", "G2\t20\nG1\t50\nG9\t70\n");
@@ -384,44 +411,12 @@ TEST(CatalogDatabase, MalformedCustomerFilesStopTheLoad) {
     }
 }
 
-TEST(CatalogDatabase, RestoreScheduleFromWindowSettings) {
-    Home home;
-    home.Schedule("a.otdf", "Alpha", ctEuroDollar, {{"Cable", 0.1}});
-    home.Schedule("b.otdf", "Beta", ctUSDollar, {{"Cable", 0.2}});
-    TDataModule1 dm;
-    TLOMNodeData& c = *dm.DAVNodeData1;
-    const std::string ini = (home.dir / "data" / "Ortello.INI").string();
-
-    RestoreDiscountSchedule(c);  // no settings yet: the first loaded schedule
-    EXPECT_EQ(c.Schedule(), "Alpha - Euros");
-    EXPECT_EQ(c.CurrencyType(), ctEuroDollar);
-
-    home.Write("data/Ortello.INI", "[Setup]\nDiscount=Beta - US$\n");
-    RestoreDiscountSchedule(c);
-    EXPECT_EQ(c.Schedule(), "Beta - US$");
-    EXPECT_DOUBLE_EQ(Part(c, "C1").Discount(), 0.2);
-
-    home.Write("data/Ortello.INI", "[Setup]\nDiscount=Gone - US$\n");
-    RestoreDiscountSchedule(c, ini);
-    EXPECT_EQ(c.Schedule(), "Default");
-
-    // No schedules and nothing stored: "Default".
-    fs::remove(home.dir / "discounts" / "a.otdf");
-    fs::remove(home.dir / "discounts" / "b.otdf");
-    fs::remove(ini);
-    c.Schedules().Reload();
-    c.SetSchedule("Beta - US$");
-    RestoreDiscountSchedule(c);
-    EXPECT_EQ(c.Schedule(), "Default");
-    EXPECT_EQ(c.CurrencyType(), ctUSDollar);
-}
-
 TEST(CatalogDatabase, ChoosersAndLinks) {
     Home home;
     home.Schedule("a.otdf", "beta", ctYen, {});
     home.Schedule("b.otdf", "Alpha", ctUSDollar, {});
     home.Schedule("c.otdf", "ALPHA", ctUSDollar, {});
-    auto dm = std::make_unique<TDataModule1>();
+    auto dm = std::make_unique<TCatalogModule>();
     TLOMNodeData& c = *dm->DAVNodeData1;
 
     auto values = [](TRTTIPropertyEditor& e) {
@@ -474,9 +469,10 @@ TEST(CatalogDatabase, CustomPartNumbersReadTheIniForm) {
             e->SetDesc(desc);
             e->SetUSPrice(12.5);
         }
+        fs::create_directories(home.dir / "bin");
         list.SaveToINIFile((home.dir / "bin" / "CustomParts.ini").string(), "");
     }
-    TDataModule1 dm;
+    TCatalogModule dm;
     EXPECT_EQ(dm.LoadErrors().Count(), 0);
     TCustomPartList& parts = *dm.CustomPartNumbers1->Parts();
     ASSERT_EQ(parts.Count(), 2);
@@ -484,4 +480,29 @@ TEST(CatalogDatabase, CustomPartNumbersReadTheIniForm) {
     ASSERT_EQ(i, 1);
     EXPECT_EQ(parts.Entry(i)->Desc(), "custom one");
     EXPECT_DOUBLE_EQ(parts.Entry(i)->USPrice(), 12.5);
+}
+
+TEST(CatalogDatabase, CustomPartsOfAnotherKindBecomeOneLoadErrorLine) {
+    struct Case {
+        const char* type;
+        const char* className;
+    } cases[] = {
+        {"TRPL", "TQorPersistList"},
+        {"TPartDiscountItem", "TPartDiscountItem"},
+        {"TLOMQuoteList", "TLOMQuoteList"},
+    };
+    for (const Case& k : cases) {
+        Home home;
+        home.Write("bin/CustomParts.ini", std::string("[CustomPartList0]\r\nItem Count=3\r\n"
+                                                      "[CustomPartList1]\r\nType=TCustomPartList\r\nList Items=2-2\r\n"
+                                                      "Owns Object=1\r\n[CustomPartList2]\r\nType=") +
+                                              k.type + "\r\nPartNo=X\r\n");
+        TCatalogModule dm;
+        ASSERT_EQ(dm.LoadErrors().Count(), 1) << k.type;
+        EXPECT_EQ(dm.LoadErrors()[0], std::string(k.className) + " cannot be an item of TCustomPartList in file " +
+                                          home.Path("bin/CustomParts.ini"));
+        EXPECT_EQ(dm.LoadErrors().GetObject(0), dm.CustomPartNumbers1);
+        EXPECT_EQ(dm.CustomPartNumbers1->Parts()->Count(), 0);
+        EXPECT_EQ(dm.DAVNodeData1->GetParts().Count(), 4);  // the rest of start-up goes on
+    }
 }

@@ -3,18 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogTree.h"
 #include "library/DataLocations.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 // A container loaded from catalog text, with the data module's columns.
 struct Catalog {
@@ -112,6 +108,39 @@ TEST(CatalogFile, FaultyLinesAreReportedAndSkipped) {
     ASSERT_NE(cat.Find("GOOD"), nullptr);
     EXPECT_EQ(cat.Find("LOST"), nullptr);
     EXPECT_EQ(cat.c.Parts().Count(), 5);
+}
+
+TEST(CatalogFile, PricesBeyondTheFloatRangeAreRefused) {
+    const std::string longNumber(400, '9');
+    for (const std::string& price : {std::string("1e309"), std::string("-1e400"), longNumber}) {
+        Catalog cat("[A]\r\nBIG|part|" + price + "\r\nGOOD|part|2\r\n");
+        ASSERT_EQ(cat.errors.size(), 1u) << price;
+        EXPECT_EQ(cat.errors[0], "Invalid Field Value \"USPrice\" = \"" + price + "\" in File M_dav.dat at line 3");
+        EXPECT_EQ(cat.Find("BIG"), nullptr);
+        EXPECT_NE(cat.Find("GOOD"), nullptr);
+    }
+    // Too small to tell from zero is zero, as before.
+    Catalog tiny("[A]\r\nTINY|part|1e-400\r\n");
+    EXPECT_TRUE(tiny.errors.empty());
+    ASSERT_NE(tiny.Find("TINY"), nullptr);
+    EXPECT_EQ(tiny.Find("TINY")->USPrice(), 0);
+}
+
+TEST(CatalogFile, LinesEndAtCrLfLfOrCr) {
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        const std::string e = eol;
+        TLOMNoLoadContainer c;
+        TStringList fields{"PartNo", "Desc", "USPrice"};
+        c.Host().DAVFields = &fields;
+        c.LoadCatalogText("PartNo|Desc|USPrice" + e + "captions" + e + "[A]" + e + "P1|one|1" + e + e + "{B}" + e +
+                              "P2|two|2",
+                          "f");
+        c.BuildPaths();
+        EXPECT_EQ(c.Count(), 2) << int(eol[0]) << int(eol[1]);
+        ASSERT_EQ(c.Parts().Count(), 2);
+        EXPECT_EQ(c.Parts().Entry(1)->PartNo(), "P2");
+        EXPECT_EQ(c.Node(1)->Path(), "A.B");
+    }
 }
 
 TEST(CatalogFile, HeaderFieldWithoutPropertyIsReportedAndLoadingGoesOn) {
@@ -214,7 +243,8 @@ TEST(CatalogNode, DiscountsPassDownAndCollect) {
 }
 
 TEST(GraphicFile, ResolvedUnderTheImagesFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ortello-img-" + std::to_string(::getpid()));
+    TTestHome home("img");
+    const auto& dir = home.dir;
     std::filesystem::create_directories(dir / "images");
     SetDataLocation(rpHTML, dir.string() + "/");
     auto touch = [&](const char* n) { std::ofstream(dir / "images" / n) << "x"; };
@@ -230,8 +260,6 @@ TEST(GraphicFile, ResolvedUnderTheImagesFolder) {
     EXPECT_EQ(f.GraphicIndex(), e.GraphicIndex());
     f.SetGraphicFile("photo.png");
     EXPECT_EQ(f.GraphicFile(), "");
-    std::filesystem::remove_all(dir);
-    SetDataLocation(rpHTML, "");
 }
 
 TEST(CatalogEntry, DocumentListsTakeCommaTextWithExtension) {

@@ -4,22 +4,19 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogEditors.h"
 #include "catalog/CustomerPrices.h"
 #include "catalog/Discounts.h"
+#include "catalog/QuoteModel.h"
 #include "library/DataLocations.h"
 #include "platform/SettingsStore.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 const std::string kHeader = "PartNo|Desc|USPrice|DiscGrps";
 
@@ -229,26 +226,8 @@ TEST(Discounts, ProgressEveryHundredTwentyEightItems) {
     }
 }
 
-namespace {
-struct TempFolder {
-    fs::path dir;
-    TempFolder() {
-        dir = fs::temp_directory_path() / ("ortello-discounts-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "discounts");
-        TSettingsStore::SetDefaultPath((dir / "registry.ini").string());
-        InitializeModule(TStartupOptions{dir.string()});
-    }
-    ~TempFolder() {
-        fs::remove_all(dir);
-        TSettingsStore::SetDefaultPath("");
-    }
-};
-}  // namespace
-
 TEST(Discounts, ReloadListsReadableSchedulesInNameOrder) {
-    TempFolder home;
+    TTestHome home("discounts");
     auto save = [&](const char* file, const char* name, TCurrencyType c) {
         TCustomDiscount d;
         d.SetName(name);
@@ -276,4 +255,42 @@ TEST(Discounts, ReloadListsReadableSchedulesInNameOrder) {
     fs::remove(home.dir / "discounts" / "a.otdf");
     all.Reload();
     EXPECT_EQ(all.Count(), 2);
+}
+
+TEST(Discounts, FilesOfAnotherKindAreRefusedAndNotOffered) {
+    TTestHome home("discounts");
+    // A quotation's signature, and a schedule's signature over quotation lines.
+    TLOMQuoteList quote;
+    quote.AddNew()->SetPartNoText("Q1");
+    quote.SaveToFile(home.Path("discounts/quote.otdf"));
+    TQorPersistList lines(true);
+    lines.Add(std::make_unique<TLOMQuoteEntry>());
+    TMemoryStream s;
+    const TSignature otdu = {'O', 'T', 'D', 'U', 0xAA, 'D', 'T', 'O'};
+    s.WriteBuffer(otdu.data(), 8);
+    lines.WriteToStream(s);
+    WriteFileAtomic(home.Path("discounts/lines.otdf"), s.Bytes());
+
+    struct Case {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"discounts/quote.otdf", "Invalid File Type in TCustomDiscount"},
+        {"discounts/lines.otdf", "TLOMQuoteEntry cannot be an item of TCustomDiscount"},
+    };
+    for (const Case& c : cases) {
+        TCustomDiscount d;
+        try {
+            d.LoadFromFile(home.Path(c.file));
+            ADD_FAILURE() << c.file;
+        } catch (const EQorException& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(d.Count(), 0) << c.file;
+        EXPECT_EQ(d.FileName(), "") << c.file;
+    }
+    TCustomDiscounts all;
+    all.SetFolder("discounts");
+    all.Reload();
+    EXPECT_EQ(all.Count(), 0);
 }

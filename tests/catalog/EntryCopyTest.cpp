@@ -5,20 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DataModule.h"
-#include "app/Startup.h"
 #include "library/DataLocations.h"
 #include "library/ObjectStream.h"
 #include "platform/Clipboard.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 // A controller with the data module's values, not tied to any settings file.
 struct Controller {
@@ -42,21 +37,6 @@ TLOMQuoteEntry* Line(TLOMQuoteList& q) {
     e->SetGroup("Site A");
     return e;
 }
-
-struct TempHome {
-    fs::path dir;
-    TempHome() {
-        dir = fs::temp_directory_path() / ("ortello-copy-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "bin");
-        SetDataLocation(rpDefaultPath, dir.string() + "/");
-    }
-    ~TempHome() {
-        SetDataLocation(rpDefaultPath, "");
-        fs::remove_all(dir);
-    }
-};
 
 }  // namespace
 
@@ -185,7 +165,7 @@ TEST(EntryCopy, CharacterNamesAndTheDelimiterChooser) {
 }
 
 TEST(EntryCopy, SettingsFileRoundTripAndLifecycle) {
-    TempHome home;
+    TTestHome home("copy");
     const std::string file = (home.dir / "bin" / "ortello.dat").string();
     {
         TEntryCopyController c;
@@ -241,28 +221,5 @@ TEST(EntryCopy, AssignCopiesTheSettings) {
     EXPECT_EQ(b.Available()->Get(6), "PartNo");
     EXPECT_EQ(b.Captions()->Count(), 8);
     EXPECT_EQ(b.Delimeter(), '\t');
-    EXPECT_EQ(b.Path(), "elsewhere\\");
-}
-
-TEST(EntryCopy, DataModuleControllerReadsAndWritesTheHomesFile) {
-    TempHome home;
-    {
-        TDataModule1 dm;
-        ASSERT_NE(dm.EntryCopyController1, nullptr);
-        EXPECT_EQ(dm.EntryCopyController1->Name(), "EntryCopyController1");
-        // After the state broadcaster, before the list controller.
-        int copy = -1, state = -1, lists = -1;
-        for (int i = 0; i < dm.ComponentCount(); ++i) {
-            if (dm.Components(i) == dm.EntryCopyController1) copy = i;
-            if (dm.Components(i) == dm.OTStateController1) state = i;
-            if (dm.Components(i) == dm.QORListController1) lists = i;
-        }
-        EXPECT_LT(state, copy);
-        EXPECT_LT(copy, lists);
-        dm.EntryCopyController1->SetDelimeter('|');
-    }
-    ASSERT_TRUE(fs::exists(home.dir / "bin" / "ortello.dat"));
-    TDataModule1 again;
-    EXPECT_EQ(again.EntryCopyController1->Delimeter(), '|');
-    again.EntryCopyController1->SetFileName("");
+    EXPECT_EQ(b.Path(), "elsewhere/");  // kept with '/', and not copied
 }

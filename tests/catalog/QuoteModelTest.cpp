@@ -5,31 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Startup.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogTree.h"
 #include "catalog/QuoteDiscounts.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
-
-struct TempDir {
-    fs::path dir;
-    TempDir() {
-        dir = fs::temp_directory_path() / ("ortello-quote-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~TempDir() { fs::remove_all(dir); }
-    std::string operator/(const std::string& name) const { return (dir / name).string(); }
-};
 
 TLOMQuoteEntry* AddLine(TLOMQuoteList& q, const std::string& partNo, double usPrice, int quantity,
                         const std::string& group = "") {
@@ -425,7 +409,7 @@ TEST(QuotationFile, SmallQuotationMatchesTheRecordLayoutByteForByte) {
 }
 
 TEST(QuotationFile, SaveLoadSaveIsIdentity) {
-    TempDir tmp;
+    TTestHome tmp("quote");
     TLOMQuoteList q;
     q.SetApp("Planner");
     q.SetAppFile("site.txt");
@@ -457,7 +441,7 @@ TEST(QuotationFile, SaveLoadSaveIsIdentity) {
     std::string text(300, 'x');  // a long string takes the 32-bit length form
     option->SetDesc(text);
 
-    const std::string path = tmp / "q.otq";
+    const std::string path = tmp.Path("q.otq");
     q.SaveToFile(path);
     EXPECT_EQ(q.FileName(), path);
     EXPECT_FALSE(q.IsModified());
@@ -501,11 +485,11 @@ TEST(QuotationFile, WhatTheFileLeavesOutReadsBackEmpty) {
 }
 
 TEST(QuotationFile, ForeignAndMissingFilesLeaveTheListAlone) {
-    TempDir tmp;
+    TTestHome tmp("quote");
     TLOMQuoteList q;
     AddLine(q, "KEEP", 1, 1);
     q.SetDescription("kept");
-    const std::string foreign = tmp / "schedule.otdf";
+    const std::string foreign = tmp.Path("schedule.otdf");
     std::ofstream(foreign, std::ios::binary) << std::string("OTDU\xAA" "DTO\x01\x04\0\0\0\0", 14);
     try {
         q.LoadFromFile(foreign);
@@ -513,7 +497,7 @@ TEST(QuotationFile, ForeignAndMissingFilesLeaveTheListAlone) {
     } catch (const EInvalidFileSignature& e) {
         EXPECT_STREQ(e.what(), "Invalid File Type in TLOMQuoteList");
     }
-    EXPECT_THROW(q.LoadFromFile(tmp / "missing.otq"), EFileDoesNotExist);
+    EXPECT_THROW(q.LoadFromFile(tmp.Path("missing.otq")), EFileDoesNotExist);
     EXPECT_EQ(q.Count(), 1);
     EXPECT_EQ(q.Description(), "kept");
     EXPECT_EQ(q.FileName(), "NewQuote");
@@ -574,18 +558,70 @@ TEST(QuoteList, AssignGoesThroughTheRecord) {
     EXPECT_EQ(src.Entry(0)->Quantity(), 1);
 }
 
+namespace {
+// A quotation file (its signature, a list record) whose one item is an object of
+// the named class.
+std::string QuotationHolding(const char* className) {
+    const TClassInfo* cls = FindClass(className);
+    EXPECT_NE(cls, nullptr) << className;
+    std::unique_ptr<TObject> obj = cls->Create();
+    TQorPersistList list(true);
+    list.Add(std::unique_ptr<TQorPersistent>(dynamic_cast<TQorPersistent*>(obj.release())));
+    TMemoryStream s;
+    s.WriteBuffer(kQuoteSignature.data(), 8);
+    list.WriteToStream(s);
+    return s.Bytes();
+}
+}  // namespace
+
+TEST(QuotationFile, ItemsOfAnotherClassAreRefusedByName) {
+    // Catalog entries, part lists, contacts, discount items, lists and the short
+    // stored names of the library's own classes.
+    for (const char* name : {"TLOMEntry", "TLOMPartList", "TContactInformation", "TPartDiscountItem", "TCD", "TRPL",
+                             "TRP", "TLOMQuoteList"}) {
+        TLOMQuoteList q;
+        try {
+            q.LoadFromBlob(QuotationHolding(name));
+            ADD_FAILURE() << name;
+        } catch (const EInvalidItemClass& e) {
+            EXPECT_EQ(e.Message(), FindClass(name)->Name() + " cannot be an item of TLOMQuoteList");
+        }
+        EXPECT_EQ(q.Count(), 0) << name;
+    }
+    // A quote entry's descendant is a quote entry.
+    TLOMQuoteList q;
+    q.LoadFromBlob(QuotationHolding("TLOMClipBoardEntry"));
+    ASSERT_EQ(q.Count(), 1);
+    EXPECT_EQ(q.Entry(0)->QuoteList(), &q);
+}
+
+TEST(QuotationFile, EntriesReadAreTheListsWhateverTheFileSays) {
+    TLOMQuoteList q;
+    AddLine(q, "A", 1, 1);
+    std::string bytes = SaveBytes(q);
+    // The owns-objects flag follows "PL", its length and the list start.
+    const size_t pl = bytes.find("\x02PL\x0A");
+    ASSERT_NE(pl, std::string::npos);
+    ASSERT_EQ(bytes[pl + 9], '\x09');
+    bytes[pl + 9] = '\x08';
+    TLOMQuoteList back;
+    back.LoadFromBlob(bytes);
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_TRUE(back.OwnsObjects());  // the entry is freed with the list
+}
+
 TEST(QuoteList, ImportContactInfo) {
-    TempDir tmp;
+    TTestHome tmp("quote");
     TLOMQuoteList other;
     other.ContactInfo()->SetText(TContactInformation::cfCity, "Springfield");
     AddLine(other, "X", 1, 1);
-    other.SaveToFile(tmp / "other.otq");
+    other.SaveToFile(tmp.Path("other.otq"));
 
     TLOMQuoteList q;
     AddLine(q, "MINE", 1, 1);
-    q.ImportContactInfo(tmp / "missing.otq");
+    q.ImportContactInfo(tmp.Path("missing.otq"));
     EXPECT_EQ(q.ContactInfo()->Text(TContactInformation::cfCity), "");
-    q.ImportContactInfo(tmp / "other.otq");
+    q.ImportContactInfo(tmp.Path("other.otq"));
     EXPECT_EQ(q.ContactInfo()->Text(TContactInformation::cfCity), "Springfield");
     ASSERT_EQ(q.Count(), 1);
     EXPECT_EQ(q.Entry(0)->PartNo(), "MINE");

@@ -7,23 +7,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/TestHome.h"
+
 namespace ortello {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder tree under the system's temporary folder, removed afterwards.
+// An empty folder tree in a test home; folders a test made unreadable are
+// opened again before the home goes.
 class TempTree {
 public:
-    TempTree() {
-        std::string templ = (fs::temp_directory_path() / "findfile-XXXXXX").string();
-        if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = templ;
-    }
+    TempTree() : root_(home_.dir / "tree") { fs::create_directories(root_); }
     ~TempTree() {
         std::error_code ec;
         fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
     }
     // Creates a file of `size` bytes (folders on the way are made).
     void File(const std::string& rel, size_t size = 0) {
@@ -41,6 +39,7 @@ public:
     }
 
 private:
+    TTestHome home_{"findfile"};
     fs::path root_;
 };
 

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "tests/library/ObjectStreamTestClasses.h"
+#include "tests/TestHome.h"
+#include "tests/fixtures/ObjectStreamTestClasses.h"
 
 using namespace ortello;
 using namespace ortello::test;
@@ -85,10 +86,10 @@ TEST(ObjectDump, MalformedInputNamesTheFaultAndOffset) {
 }
 
 TEST(ObjectDump, IniFormSectionsInNumberOrder) {
-    const auto path = (std::filesystem::temp_directory_path() / ("ortello-dump-" + std::to_string(::getpid()) + ".ini")).string();
+    TTestHome home("dump");
+    const std::string path = home.Path("form.ini");
     WriteFileAtomic(path, "[Other]\r\na=1\r\n[P2 - TStringList]\r\n0=x\r\n[P0]\r\nItem Count=2\r\n[Px]\r\nq=1\r\n");
     EXPECT_EQ(Compact(DumpIniFormJson(path, "P")),
               R"({"sections":[{"number":0,"title":"","lines":["Item Count=2"]},)"
               R"({"number":2,"title":"TStringList","lines":["0=x"]}]})");
-    std::filesystem::remove(path);
 }

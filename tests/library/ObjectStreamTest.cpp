@@ -8,7 +8,8 @@
 #include <limits>
 
 #include "library/Persistent.h"
-#include "tests/library/ObjectStreamTestClasses.h"
+#include "tests/TestHome.h"
+#include "tests/fixtures/ObjectStreamTestClasses.h"
 
 using namespace ortello;
 using namespace ortello::test;
@@ -49,12 +50,6 @@ std::unique_ptr<T> Load(const std::string& bytes) {
     TReadOnlyMemoryStream s(bytes);
     obj->ReadFromStream(s);
     return obj;
-}
-
-std::string TempPath(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("ortello-objstream-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
 }
 
 }  // namespace
@@ -371,7 +366,8 @@ TEST_F(ObjectStreamTest, ConsecutiveRecordsReadFromOneStream) {
 }
 
 TEST_F(ObjectStreamTest, TypedFilesSignatureAndTexts) {
-    const std::string path = TempPath("list.tst");
+    TTestHome home("objstream");
+    const std::string path = home.Path("list.tst");
     TTestList list;
     auto* e = new TTestEntry;
     e->SetName("Part \xC2\xA3");
@@ -393,7 +389,7 @@ TEST_F(ObjectStreamTest, TypedFilesSignatureAndTexts) {
     } catch (const EInvalidFileSignature& err) {
         EXPECT_EQ(err.Message(), "Invalid File Type in TOtherList");
     }
-    EXPECT_EQ(other.Count(), 0);  // lists are emptied before the check
+    EXPECT_EQ(other.Count(), 1);  // the signature is checked before the list changes
 
     try {
         list.LoadFromFile(path + ".missing");
@@ -412,7 +408,8 @@ TEST_F(ObjectStreamTest, TypedFilesSignatureAndTexts) {
 }
 
 TEST_F(ObjectStreamTest, FailingSaveLeavesThePreviousFile) {
-    const std::string path = TempPath("keep.tst");
+    TTestHome home("objstream");
+    const std::string path = home.Path("keep.tst");
     TTestList list;
     auto* good = new TTiny;
     good->SetName("good");

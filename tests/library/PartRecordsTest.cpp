@@ -8,93 +8,13 @@
 #include "library/Indexer.h"
 #include "library/ListComponents.h"
 #include "library/PropertyEditors.h"
+#include "tests/TestHome.h"
+#include "tests/fixtures/PartRecordTestClasses.h"
 
 using namespace ortello;
+using namespace ortello::test;
 
 namespace {
-
-const TTypeInfo* ColourType() {
-    static const TTypeInfo* t = MakeEnumType("TTestColour", {"tcRed", "tcGreen", "tcBlue"});
-    return t;
-}
-const TTypeInfo* SmallType() {
-    static const TTypeInfo* t = MakeSubrangeType("TSmall", TypeInteger(), 0, 10);
-    return t;
-}
-
-// A record with a property of each kind the readers convert.
-class TTestRecord : public TQorPersistent {
-    ORTELLO_CLASS()
-public:
-    std::string Name() const { return name_; }
-    void SetName(std::string_view v) { name_ = v; }
-    int Count() const { return count_; }
-    void SetCount(int v) { count_ = v; }
-    double Price() const { return price_; }
-    void SetPrice(double v) { price_ = v; }
-    int Colour() const { return colour_; }
-    void SetColour(int v) { colour_ = v; }
-    bool Flag() const { return flag_; }
-    void SetFlag(bool v) { flag_ = v; }
-    char Mark() const { return mark_; }
-    void SetMark(char v) { mark_ = v; }
-    void Clear() override {
-        name_.clear();
-        count_ = 0;
-        price_ = 0;
-        colour_ = 0;
-        flag_ = false;
-        mark_ = 0;
-    }
-    void Assign(const TPersistent* s) override {
-        if (auto* o = dynamic_cast<const TTestRecord*>(s)) {
-            name_ = o->name_;
-            count_ = o->count_;
-            price_ = o->price_;
-            colour_ = o->colour_;
-            flag_ = o->flag_;
-            mark_ = o->mark_;
-        }
-    }
-
-private:
-    std::string name_;
-    int count_ = 0;
-    double price_ = 0;
-    int colour_ = 0;
-    bool flag_ = false;
-    char mark_ = 0;
-};
-
-const TClassInfo& TTestRecord::StaticClass() {
-    using C = TTestRecord;
-    static const TClassInfo& info = *ClassBuilder<C>("TTestRecord", &TQorPersistent::StaticClass())
-                                         .Prop("Name", TypeString(), &C::Name, &C::SetName)
-                                         .Prop("Count", SmallType(), &C::Count, &C::SetCount)
-                                         .Prop("Price", TypeDouble(), &C::Price, &C::SetPrice)
-                                         .Prop("Colour", ColourType(), &C::Colour, &C::SetColour)
-                                         .Prop("Flag", TypeBoolean(), &C::Flag, &C::SetFlag)
-                                         .Prop("Mark", TypeChar(), &C::Mark, &C::SetMark)
-                                         .Build();
-    return info;
-}
-
-class TTestList : public TQORFileDataList {
-public:
-    TTestList() : TQORFileDataList(true) {}
-    const TClassInfo* ItemClass() const override { return &TTestRecord::StaticClass(); }
-    TTestRecord* At(int i) const { return ItemAs<TTestRecord>(i); }
-};
-
-class TTestOSKList : public TOSKDataList {
-public:
-    TTestOSKList() : TOSKDataList(true) {}
-    const TClassInfo* ItemClass() const override { return &TTestRecord::StaticClass(); }
-};
-
-struct Setup {
-    Setup() { RegisterLibraryEditors(); }
-} setup;
 
 std::vector<std::string> Split(std::string_view line, char d) {
     std::vector<std::string_view> v;
@@ -198,7 +118,7 @@ TEST(NoExceptPartProps, OnlyAllowedFieldsAreBound) {
 }
 
 TEST(FileDataList, LoadsRecordsWithCaptionsAndProgress) {
-    TTestList list;
+    TTestRecordList list;
     std::vector<std::pair<int, int>> progress;
     list.OnProgress = [&](int n, int c) { progress.emplace_back(n, c); };
     std::string started;
@@ -217,13 +137,13 @@ TEST(FileDataList, LoadsRecordsWithCaptionsAndProgress) {
     std::vector<std::pair<int, int>> expected{{0, lines}, {7, lines}, {lines, lines}};
     EXPECT_EQ(progress, expected);
 
-    TTestOSKList osk;
+    TTestOSKRecordList osk;
     osk.LoadRecordsFromText(text, "test.dat");
     EXPECT_EQ(osk.Count(), 9);
 }
 
 TEST(FileDataList, MalformedFiles) {
-    TTestList list;
+    TTestRecordList list;
     EXPECT_THROW(list.LoadRecordsFromText("Name\r\nCaption\r\n", "f"), Exception);
     EXPECT_THROW(list.LoadRecordsFromText("Name|Count\r\nOnly one\r\nx|1\r\n", "f"), EListError);
     std::string text = "Name|Count\nN|C\n";
@@ -240,34 +160,18 @@ TEST(FileDataList, MalformedFiles) {
 }
 
 namespace {
-// A component whose list is a TTestList, for the load and report rules.
+// A component whose list is a TTestRecordList, for the load and report rules.
 class TTestListComponent : public TVelmarDataListComponent {
 public:
     explicit TTestListComponent(TComponent* owner) : TVelmarDataListComponent(owner) {
-        SetList(std::make_unique<TTestList>());
+        SetList(std::make_unique<TTestRecordList>());
     }
 };
 
-struct TempHome {
-    std::filesystem::path dir;
-    TempHome() {
-        dir = std::filesystem::temp_directory_path() / ("ortello-lc-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "data");
-        SetDataLocation(rpDefaultPath, dir.string() + "/");
-    }
-    ~TempHome() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        SetDataLocation(rpDefaultPath, "");
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel, std::ios::binary) << text;
-    }
-};
 }  // namespace
 
 TEST(ListController, LoadsInOrderAndCollectsFailures) {
-    TempHome home;
+    TTestHome home("lc");
     home.Write("data/good.dat", "Name|Count\nN|C\na|1\nb|2\n");
     home.Write("data/bad.dat", "Name|Count\nN|C\na|99\n");
     TComponent owner;
@@ -315,8 +219,40 @@ TEST(ListController, LoadsInOrderAndCollectsFailures) {
     EXPECT_EQ(controller->Components().size(), 5u);
 }
 
+TEST(ListComponents, PublishedPropertiesWithTheirEvents) {
+    // A class's own published properties, in declaration order.
+    auto own = [](const TClassInfo& cls) {
+        std::vector<std::string> v;
+        for (const TPropInfo* p : cls.Properties())
+            if (p->Owner == &cls) v.push_back(p->Name);
+        return v;
+    };
+    EXPECT_EQ(own(TQORBaseListComponent::StaticClass()),
+              (std::vector<std::string>{"FileName", "Path", "AutoLoad", "OnLoadError", "Required"}));
+    const TClassInfo& ctl = TQORListController::StaticClass();
+    EXPECT_EQ(own(ctl), (std::vector<std::string>{"OnStatus", "OnListStart", "MultiThreaded"}));
+
+    // Events read as assigned or not, and are never stored.
+    TQORListController controller;
+    const TPropInfo* status = ctl.FindProperty("OnStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->Kind(), TTypeKind::tkMethod);
+    EXPECT_EQ(status->PropType, TypeTListStatus());
+    EXPECT_FALSE(status->IsStored(controller));
+    EXPECT_EQ(status->GetOrd(controller), 0);
+    controller.OnStatus = [](int, int) {};
+    EXPECT_EQ(status->GetOrd(controller), 1);
+    TVelmarDataListComponent list;
+    const TPropInfo* error = list.ClassInfo().FindProperty("OnLoadError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->PropType, TypeTLoadError());
+    list.OnLoadError = [](TObject*, const std::string&) {};
+    EXPECT_EQ(error->GetOrd(list), 1);
+    EXPECT_EQ(ctl.FindProperty("OnListStart")->PropType, TypeTListStartLoad());
+}
+
 TEST(VelmarDataListComponent, ResolvesFolderByDataPath) {
-    TempHome home;
+    TTestHome home("lc");
     TTestListComponent c(nullptr);
     c.SetPath("bin\\");
     EXPECT_EQ(c.GetPath(), home.dir.string() + "/bin/");

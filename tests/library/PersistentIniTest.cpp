@@ -6,7 +6,8 @@
 
 #include "library/Blowfish.h"
 #include "library/PersistComponent.h"
-#include "tests/library/ObjectStreamTestClasses.h"
+#include "tests/TestHome.h"
+#include "tests/fixtures/ObjectStreamTestClasses.h"
 
 using namespace ortello;
 using namespace ortello::test;
@@ -60,12 +61,11 @@ protected:
     void SetUp() override {
         RegisterTestClasses();
         RegisterClass(TCustomPartList::StaticClass());
-        dir_ = std::filesystem::temp_directory_path() / ("ortello-ini-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
+        home_ = std::make_unique<TTestHome>("ini");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-    std::filesystem::path dir_;
+    void TearDown() override { home_.reset(); }
+    std::string Path(const char* name) const { return home_->Path(name); }
+    std::unique_ptr<TTestHome> home_;
 };
 
 std::string Save(TQorPersistent& obj) {

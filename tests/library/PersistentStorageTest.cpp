@@ -8,6 +8,7 @@
 #include "library/Controls.h"
 #include "library/DataLocations.h"
 #include "platform/SettingsStore.h"
+#include "tests/TestHome.h"
 
 namespace ortello {
 namespace {
@@ -17,16 +18,13 @@ namespace fs = std::filesystem;
 class PersistentStorage : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ortello-storage-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        home = tmpl;
-        savedHome = ProgramFolder();
-        SetDataLocation(rpDefaultPath, home + "/");
+        testHome = std::make_unique<TTestHome>("storage");
+        home = testHome->dir.string();
         store = std::make_unique<TSettingsStore>(home + "/registry.ini");
     }
     void TearDown() override {
-        SetDataLocation(rpDefaultPath, savedHome);
-        fs::remove_all(home);
+        store.reset();
+        testHome.reset();
     }
     std::unique_ptr<TStringPersistentStorage> IniStorage(const std::string& key) {
         auto s = std::make_unique<TStringPersistentStorage>(nullptr);
@@ -45,7 +43,8 @@ protected:
         s->SetKey("History");
         return s;
     }
-    std::string home, savedHome;
+    std::unique_ptr<TTestHome> testHome;
+    std::string home;
     std::unique_ptr<TSettingsStore> store;
 };
 
@@ -123,7 +122,7 @@ TEST_F(PersistentStorage, AssignCopiesTheSettings) {
     b.Assign(a.get());
     EXPECT_EQ(b.StorageType(), stIniFile);
     EXPECT_EQ(b.IniFileName(), "a.ini");
-    EXPECT_EQ(b.IniFilePath(), "data\\");
+    EXPECT_EQ(b.IniFilePath(), "data/");  // kept with '/'
     EXPECT_EQ(b.IniSection(), "History");
     EXPECT_EQ(b.Key(), "K");
     EXPECT_EQ(b.HKEYRoot(), "HKEY_USERS");

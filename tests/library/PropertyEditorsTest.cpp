@@ -555,10 +555,10 @@ class TFakeDialogs : public TEditorDialogPort {
 public:
     bool confirm = true;
     int helpContext = 0;
-    bool ExecuteColorDialog(int64_t& color, TStrings& custom, int help) override {
+    bool ExecuteColorDialog(int64_t& color, std::vector<std::string>& custom, int help) override {
         helpContext = help;
-        seenCustom = custom.ToVector();
-        custom.SetValue("ColorA", "FFFFFF");
+        seenCustom = custom;
+        custom.push_back("ColorA=FFFFFF");
         color = 0x123456;
         return confirm;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestHome.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -22,14 +24,10 @@ struct Ini : TQORINIFile {
     explicit Ini(std::string_view text) { SetText(text); }
 };
 
-// A scratch folder removed after the test.
+// An empty scratch folder in a test home.
 class TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/ortello-ini-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
+    TempDir() : path_(home_.Path("scratch")) { std::filesystem::create_directories(path_); }
     std::string File(const char* name) const { return path_ + "/" + name; }
     size_t EntryCount() const {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path_),
@@ -37,6 +35,7 @@ public:
     }
 
 private:
+    TTestHome home_{"ini"};
     std::string path_;
 };
 

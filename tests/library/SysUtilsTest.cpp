@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "tests/TestHome.h"
+
 using namespace ortello;
 
 TEST(Format, ArgumentsTakenInTurnWidthAndPrecision) {
@@ -58,6 +60,40 @@ TEST(FloatText, ReadingMatchesTheCorrectlyRoundedValue) {
     EXPECT_THROW(StrToFloat("."), EConvertError);
     EXPECT_THROW(StrToFloat("1.2.3"), EConvertError);
     EXPECT_THROW(StrToFloat("-"), EConvertError);
+}
+
+TEST(FloatText, BeyondTheRangeIsRefusedBelowItIsZero) {
+    struct Case {
+        std::string text;
+        bool accepted;
+        double value;
+    } cases[] = {
+        {"1e309", false, 0},
+        {"-1e400", false, 0},
+        {std::string(400, '9'), false, 0},
+        {"0." + std::string(400, '0') + "1e800", false, 0},  // the exponent decides, not the digits
+        {"1e-400", true, 0},
+        {"-0.000" + std::string(400, '0') + "1", true, 0},
+        {"1.7976931348623157e308", true, 1.7976931348623157e308},
+        {std::string(300, '9'), true, std::strtod(std::string(300, '9').c_str(), nullptr)},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(TryStrToFloat(c.text, v), c.accepted) << c.text;
+        if (c.accepted) EXPECT_EQ(v, c.value) << c.text;
+    }
+    EXPECT_THROW(StrToFloat("1e309"), EConvertError);
+}
+
+TEST(Files, ReadingAFolderNamesTheProblem) {
+    TTestHome home("files");
+    try {
+        ReadFileBytes(home.Path("data"));
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file \"" + home.Path("data") + "\". It is a folder, not a file");
+    }
+    EXPECT_THROW(ReadFileBytes(home.Path("missing.bin")), EFOpenError);
 }
 
 TEST(Integers, DecimalAndHexadecimal) {

@@ -18,6 +18,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/MessageWindow.h"
 #include "platform/SettingsStore.h"
+#include "tests/TestHome.h"
 
 using namespace ortello;
 namespace fs = std::filesystem;
@@ -35,20 +36,8 @@ QApplication& App() {
     return *app;
 }
 
-struct Home {
-    fs::path dir;
-    explicit Home(const std::string& catalog) {
-        dir = fs::temp_directory_path() / ("ortello-gui-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "M_dav.dat", std::ios::binary) << catalog;
-        TSettingsStore::SetDefaultPath((dir / "registry.ini").string());
-    }
-    ~Home() {
-        fs::remove_all(dir);
-        TSettingsStore::SetDefaultPath("");
-    }
+struct Home : TTestHome {
+    explicit Home(const std::string& catalog) : TTestHome("gui") { Write("data/M_dav.dat", catalog); }
 };
 
 const char* const kGood =

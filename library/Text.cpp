@@ -1,0 +1,223 @@
+#include "library/Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ortello {
+
+std::string UpperCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = UpChar(c);
+    return r;
+}
+
+std::string LowerCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = LowChar(c);
+    return r;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpChar(a[i]) != UpChar(b[i])) return false;
+    return true;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(UpChar(a[i]));
+        const auto cb = static_cast<unsigned char>(UpChar(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareStr(std::string_view a, std::string_view b) {
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool StartsText(std::string_view prefix, std::string_view s) {
+    return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+bool EndsText(std::string_view suffix, std::string_view s) {
+    return s.size() >= suffix.size() && SameText(s.substr(s.size() - suffix.size()), suffix);
+}
+
+std::string_view TrimView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return s.substr(b, e - b);
+}
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+std::string TrimLeft(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    return std::string(s.substr(b));
+}
+
+std::string TrimRight(std::string_view s) {
+    size_t e = s.size();
+    while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return std::string(s.substr(0, e));
+}
+
+size_t Pos(std::string_view sub, std::string_view s) {
+    if (sub.empty()) return 0;
+    const size_t p = s.find(sub);
+    return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::string StringReplace(std::string_view s, std::string_view from, std::string_view to,
+                          bool ignoreCase) {
+    if (from.empty()) return std::string(s);
+    std::string r;
+    size_t i = 0;
+    while (i < s.size()) {
+        const bool hit = s.size() - i >= from.size() &&
+                         (ignoreCase ? SameText(s.substr(i, from.size()), from)
+                                     : s.substr(i, from.size()) == from);
+        if (hit) {
+            r += to;
+            i += from.size();
+        } else {
+            r += s[i++];
+        }
+    }
+    return r;
+}
+
+
+namespace {
+// Code points of bytes 0x80..0x9F in Windows-1252 (0 where the byte is undefined).
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+}  // namespace
+
+bool IsAscii(std::string_view s) {
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+std::string Cp1252ToUtf8(std::string_view s) {
+    std::string out;
+    AppendCp1252AsUtf8(s, out);
+    return out;
+}
+
+void AppendCp1252AsUtf8(std::string_view s, std::string& out) {
+    out.reserve(out.size() + s.size() + 16);
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t j = i;
+        for (uint64_t w; j + 8 <= s.size(); j += 8) {
+            std::memcpy(&w, s.data() + j, 8);
+            if (w & 0x8080808080808080ull) break;
+        }
+        while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+        out.append(s.data() + i, j - i);  // runs of ASCII at once
+        if (j == s.size()) break;
+        const auto c = static_cast<unsigned char>(s[j]);
+        if (c < 0xA0) {
+            const char32_t cp = kCp1252High[c - 0x80];
+            AppendUtf8(out, cp ? cp : char32_t(c));  // undefined bytes map to C1 controls
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+        i = j + 1;
+    }
+}
+
+std::string Utf8ToCp1252(std::string_view s) {
+    if (IsAscii(s)) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t n;
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            n = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            n = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            n = 4;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (i + n > s.size()) {
+            out += '?';
+            break;
+        }
+        bool ok = true;
+        for (size_t k = 1; k < n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        i += n;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += char(cp);
+        } else {
+            char mapped = '?';
+            for (int k = 0; k < 32; ++k)
+                if (kCp1252High[k] == cp) mapped = char(0x80 + k);
+            if (mapped == '?' && cp >= 0x80 && cp < 0xA0) mapped = char(cp);
+            out += mapped;
+        }
+    }
+    return out;
+}
+
+}  // namespace ortello

@@ -1,0 +1,14 @@
+#include "salesdata/Registration.h"
+
+#include "salesdata/SitePriceUpdate.h"
+
+namespace ortello {
+
+void RegisterSalesdataClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterSitePriceUpdateClasses();
+}
+
+}  // namespace ortello

@@ -1,0 +1,9 @@
+#include "tests/TestRegistration.h"
+
+#include "catalog/Registration.h"
+#include "library/Registration.h"
+
+void ortello::test::RegisterLayers() {
+    RegisterLibraryClasses();
+    RegisterCatalogClasses();
+}

@@ -1,0 +1,5 @@
+#include "tests/TestRegistration.h"
+
+#include "library/Registration.h"
+
+void ortello::test::RegisterLayers() { RegisterLibraryClasses(); }
