@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -68,7 +69,11 @@ TfrmNews::TfrmNews(QWidget* parent) : QDialog(parent) {
     layout->addWidget(headlinesLabel);
     layout->addWidget(headlines_, 1);
     layout->addLayout(bottom);
-    resize(560, 330);
+    // Room for the nine headlines and the scroll bar beneath them.
+    headlines_->setMinimumHeight(headlines_->fontMetrics().lineSpacing() * kMaxHeadlines +
+                                 2 * headlines_->frameWidth() + 2 * static_cast<int>(headlines_->document()->documentMargin()) +
+                                 headlines_->horizontalScrollBar()->sizeHint().height());
+    resize(560, sizeHint().height());
 
     connect(showAgain_, &QCheckBox::toggled, days_, &QWidget::setEnabled);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
