@@ -9,6 +9,7 @@
 #include "online/Registration.h"
 #include "platform/SettingsStore.h"
 #include "salesdata/Registration.h"
+#include "ui/ControlRules.h"
 
 namespace ortello {
 
@@ -19,6 +20,7 @@ void RegisterAllClasses() {
     RegisterLibraryClasses();
     RegisterCatalogClasses();
     RegisterDataviewsClasses();
+    RegisterUiClasses();
     RegisterSalesdataClasses();
     RegisterOnlineClasses();
     RegisterApplicationClasses();

@@ -158,7 +158,8 @@ const TClassInfo& TQORComponentPropertyNotification::StaticClass() {
 }
 
 TQORComponentPropertyNotification::~TQORComponentPropertyNotification() {
-    for (TComponent* c : subscribers_) RemoveFreeNotification(c);
+    // The free-notification links stay: a subscriber that also holds this
+    // component (an attachment does) must hear that it goes away.
     subscribers_.clear();
 }
 

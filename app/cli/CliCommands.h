@@ -44,6 +44,7 @@ std::vector<CommandInfo> QuoteCommands();     // QuoteCommands.cpp
 std::vector<CommandInfo> ToolCommands();      // ToolCommands.cpp
 std::vector<CommandInfo> OnlineCommands();    // OnlineCommands.cpp
 std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
+std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
 
 // Runs one command line (without the program name); returns the exit code.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

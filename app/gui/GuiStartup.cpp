@@ -7,11 +7,13 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/MessageWindow.h"
 #include "app/gui/Splash.h"
+#include "ui/gui/UiGuiRegistration.h"
 
 namespace ortello {
 
 TGuiStartup RunGuiStartup(QApplication& app) {
     TGuiStartup result;
+    RegisterUiGuiClasses();
     auto splash = std::make_unique<TSplash>();
     splash->show();
     splash->SetStatus("Starting...");
