@@ -67,6 +67,13 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
         DAVNodeData1->SetDAVFields(&fields);
     }
 
+    ObsoleteParts1 = New<TObsoleteParts>("ObsoleteParts1");
+    ObsoleteParts1->SetFileName("Obsolete.dat");
+    ObsoleteParts1->SetPath("data/");
+    ObsoleteParts1->SetDataPath(rpCommonFiles);
+    ObsoleteParts1->SetAutoLoad(false);
+    ObsoleteParts1->SetRequired(false);
+
     DAVDataset1 = New<TLOMDataset>("DAVDataset1");
     DAVDataset1->SetDelimiter(' ');
     DAVDataset1->SetStringWidth(128);
@@ -75,12 +82,25 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     SiteInfoDataSet1->SetDataPath("bin\\");
     SiteInfoDataSet1->SetFileName("SalesContact.dat");
 
+    SpecMasters1 = New<TSpecMasters>("SpecMasters1");
+    SetSpecMastersDesignValues(*SpecMasters1);
+
     QuoteDataSource = New<TDataSource>("QuoteDataSource");
     ContactDataSource = New<TDataSource>("ContactDataSource");
 
     QuoteDataset1 = New<TQuoteDataset>("QuoteDataset1");
     SetQuoteDatasetDesignValues(*QuoteDataset1);
     QuoteDataset1->SetDAVNodeData(DAVNodeData1);
+
+    AvailabilityCodes = New<TAvailabilityCodes>("AvailabilityCodes");
+    AvailabilityCodes->SetFileName("Avl_Code.dat");
+    AvailabilityCodes->SetPath("data/");
+    AvailabilityCodes->SetDataPath(rpCommonFiles);
+    AvailabilityCodes->SetAutoLoad(false);
+    AvailabilityCodes->SetRequired(false);
+    AvailabilityCodes->SetObsoleteParts(ObsoleteParts1);
+    AvailabilityCodes->SetDAVData(DAVNodeData1);
+    QuoteDataset1->SetAvailability(AvailabilityCodes);
 
     ContactDataset = New<TAttachPropDataSet>("ContactDataset");
     ContactDataset->AttachClass()->SetComponent(QuoteDataset1);

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "catalog/Availability.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/EntryCopy.h"
+#include "catalog/SpecMasters.h"
 #include "dataviews/Datasets.h"
 #include "library/Classes.h"
 #include "library/Controls.h"
@@ -24,11 +26,14 @@ public:
 
     TCustomPartNumbers* CustomPartNumbers1 = nullptr;
     TLOMNodeData* DAVNodeData1 = nullptr;
+    TObsoleteParts* ObsoleteParts1 = nullptr;
     TLOMDataset* DAVDataset1 = nullptr;
     TSiteInfoDataSet* SiteInfoDataSet1 = nullptr;
+    TSpecMasters* SpecMasters1 = nullptr;
     TDataSource* QuoteDataSource = nullptr;
     TDataSource* ContactDataSource = nullptr;
     TQuoteDataset* QuoteDataset1 = nullptr;
+    TAvailabilityCodes* AvailabilityCodes = nullptr;
     TAttachPropDataSet* ContactDataset = nullptr;
     TDataSource* SiteInfoDataSource = nullptr;
     TDataSource* ReportDataSource = nullptr;

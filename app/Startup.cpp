@@ -9,6 +9,7 @@
 #include "online/Registration.h"
 #include "platform/SettingsStore.h"
 #include "salesdata/Registration.h"
+#include "specpages/Registration.h"
 #include "ui/ControlRules.h"
 
 namespace ortello {
@@ -20,8 +21,9 @@ void RegisterAllClasses() {
     RegisterLibraryClasses();
     RegisterCatalogClasses();
     RegisterDataviewsClasses();
+    RegisterSpecPagesClasses();
     RegisterUiClasses();
-    RegisterSalesdataClasses();
+    RegisterSalesDataClasses();
     RegisterOnlineClasses();
     RegisterApplicationClasses();
 }

@@ -1,5 +1,6 @@
 #include "catalog/Registration.h"
 
+#include "catalog/Availability.h"
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogEditors.h"
 #include "catalog/CatalogEntries.h"
@@ -7,6 +8,7 @@
 #include "catalog/CustomerPrices.h"
 #include "catalog/EntryCopy.h"
 #include "catalog/QuoteModel.h"
+#include "catalog/SpecMasters.h"
 
 namespace ortello {
 
@@ -20,6 +22,8 @@ void RegisterCatalogClasses() {
     RegisterCustomerPriceClasses();
     RegisterQuoteClasses();
     RegisterEntryCopyClasses();
+    RegisterAvailabilityClasses();
+    RegisterSpecMasterClasses();
     RegisterCatalogEditors();
     RegisterQuoteEditors();
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/Startup.h"
+#include "catalog/Registration.h"
+#include "library/Registration.h"
 #include "library/SysUtils.h"
+#include "salesdata/Registration.h"
 #include "salesdata/SitePriceUpdate.h"
 
 using namespace ortello;
@@ -15,7 +17,9 @@ namespace {
 
 TLOMNodeData& Catalog() {
     static TLOMNodeData* catalog = [] {
-        RegisterAllClasses();
+        RegisterLibraryClasses();
+        RegisterCatalogClasses();
+        RegisterSalesDataClasses();
         auto* c = new TLOMNodeData();
         c->Container().LoadCatalogText(
             "PartNo|Desc|USPrice|ProdCat\r\ncaptions\r\n[A]\r\nD1|Dish|100|Antennas\r\nR1|Root|5|\r\n", "fuzz");

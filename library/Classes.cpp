@@ -160,6 +160,8 @@ std::string TStrings::DelimitedText(char delimiter, char quote) const {
 }
 
 void TStrings::SetDelimitedText(std::string_view text, char delimiter, char quote) {
+    // Code 0 ends the text; read on, it would stop every item scan and never be passed.
+    text = text.substr(0, text.find('\0'));
     BeginUpdate();
     Clear();
     size_t i = 0;

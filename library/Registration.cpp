@@ -15,6 +15,7 @@ void RegisterLibraryClasses() {
     RegisterPersistentClasses();
     RegisterListComponentClasses();
     RegisterFindFileClasses();
+    RegisterCollectionClasses();
     RegisterLibraryEditors();
     RegisterCollectionClasses();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "library/DataLocations.h"
 #include "library/SysUtils.h"
 #include "online/Launch.h"
 #include "platform/MenuPort.h"
@@ -58,6 +59,11 @@ const TClassInfo& TExternalTool::StaticClass() {
 
 TExternalTool::TExternalTool() = default;
 TExternalTool::~TExternalTool() = default;
+
+std::string TExternalTool::OutputFile() const {
+    if (outputName_.empty()) return {};
+    return folder_.empty() ? outputName_ : FindPathIgnoringCase(folder_, outputName_);
+}
 
 void TExternalTool::SetFolder(std::string_view folder) { folder_ = RegisteredFolder(folder); }
 

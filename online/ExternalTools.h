@@ -41,8 +41,9 @@ public:
     void SetVisible(bool v) { visible_ = v; }
     const std::string& EXEName() const { return exeName_; }
     void SetEXEName(std::string_view v) { exeName_.assign(v); }
-    // Folder + the configured name; empty when the tool writes no output.
-    std::string OutputFile() const { return outputName_.empty() ? std::string() : folder_ + outputName_; }
+    // Folder + the configured name, in the letter case of the file when one is
+    // there (programs write the name in any case); empty when the tool writes no output.
+    std::string OutputFile() const;
     const std::string& OutputName() const { return outputName_; }
     void SetOutputFile(std::string_view v) { outputName_.assign(v); }
     bool DeleteOutput() const { return deleteOutput_; }

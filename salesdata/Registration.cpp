@@ -4,7 +4,7 @@
 
 namespace ortello {
 
-void RegisterSalesdataClasses() {
+void RegisterSalesDataClasses() {
     static bool done = false;
     if (done) return;
     done = true;

@@ -1,9 +1,9 @@
-// The sales-support data's classes, registered by name. Needs the catalog's
+// The sales-support classes, registered by name. Needs the catalog's
 // registrations first (RegisterCatalogClasses); calling it again does nothing.
 #pragma once
 
 namespace ortello {
 
-void RegisterSalesdataClasses();
+void RegisterSalesDataClasses();
 
 }  // namespace ortello

@@ -70,6 +70,9 @@ std::vector<Variant> Cross(const std::vector<Variant>& a, const std::vector<Vari
     return out;
 }
 
+struct Band;
+struct CableSize;
+
 struct Family {
     std::vector<std::string> path;   // node names from level 1 down
     std::string stem;                // unique, no '-'
@@ -89,6 +92,19 @@ struct Family {
     std::int64_t addtlCents = 0;
     bool perMetre = false;           // cable: price columns per foot, measure columns per metre
     std::vector<Variant> variants;
+    // What the specification master records are made from, by kind.
+    struct Spec {
+        int feet = 0;                        // dishes
+        int bw10 = 0;                        // dishes: half-power beamwidth in tenths of a degree
+        bool high = false;                   // dishes: high performance
+        bool dual = false;                   // dishes: dual polarized
+        int beam = 0;                        // panels: horizontal beamwidth; omnis: 0
+        const Band* band = nullptr;         // dishes, waveguide
+        const CableSize* cable = nullptr;   // cable, connectors
+        bool air = false;                    // cable, connectors
+        const char* iface = nullptr;         // connectors: interface name, or null for EIA flanges
+        bool female = false, rightAngle = false, swivel = false;
+    } spec;
     std::size_t count = 0;           // parts to write
 };
 
@@ -158,7 +174,12 @@ void AddAntennas(Catalog& cat)
                     f.prodCat = "Antennas";
                     f.discGrp = p == 0 ? "A1" : "A2";
                     f.discCat = "ANT";
-                    f.specmaster = "ANTENNA";
+                    f.specmaster = "MWAnts";
+                    f.spec.feet = feet;
+                    f.spec.bw10 = bw10;
+                    f.spec.high = p == 1;
+                    f.spec.dual = q == 1;
+                    f.spec.band = &band;
                     f.begFreq = band.beg;
                     f.endFreq = band.end;
                     f.installInst = "II-MD" + std::to_string(feet);
@@ -198,7 +219,8 @@ void AddAntennas(Catalog& cat)
             f.prodCat = "Antennas";
             f.discGrp = "A3";
             f.discCat = "ANT";
-            f.specmaster = "ANTENNA";
+            f.specmaster = "BSA";
+            f.spec.beam = beam;
             f.begFreq = b.beg;
             f.endFreq = b.end;
             f.installInst = "II-PANEL";
@@ -233,7 +255,7 @@ void AddAntennas(Catalog& cat)
         f.prodCat = "Antennas";
         f.discGrp = "A3";
         f.discCat = "ANT";
-        f.specmaster = "ANTENNA";
+        f.specmaster = "BSA";
         f.begFreq = o.beg;
         f.endFreq = o.end;
         f.installInst = "II-OMNI";
@@ -271,7 +293,9 @@ void AddCable(Catalog& cat)
             f.prodCat = "Cable";
             f.discGrp = air ? "B2" : "B1";
             f.discCat = "CAB";
-            f.specmaster = "CABLE";
+            f.specmaster = "FlexCoax";
+            f.spec.cable = &s;
+            f.spec.air = air != 0;
             f.installInst = air ? "II-AIRCAB" : "II-FOAMCAB";
             f.appBriefs = "AB-PRESSURE";
             f.instrBulletins = air ? "IB-0870" : "";
@@ -302,7 +326,7 @@ void AddCable(Catalog& cat)
             f.prodCat = "Cable";
             f.discGrp = "B3";
             f.discCat = "CAB";
-            f.specmaster = "CABLE";
+            f.specmaster = "FlexCoax";
             f.installInst = "II-JUMPER";
             f.refInfo = "RI-CABLE";
             f.graphic = "jumper";
@@ -328,7 +352,8 @@ void AddWaveguide(Catalog& cat)
         wg.prodCat = "Waveguide";
         wg.discGrp = "W1";
         wg.discCat = "WG";
-        wg.specmaster = "WAVEGUIDE";
+        wg.specmaster = "FlexEW";
+        wg.spec.band = &b;
         wg.begFreq = b.beg;
         wg.endFreq = b.end;
         wg.installInst = "II-WG";
@@ -350,7 +375,7 @@ void AddWaveguide(Catalog& cat)
             f.prodCat = "Connectors";
             f.discGrp = "W2";
             f.discCat = "WG";
-            f.specmaster = "WAVEGUIDE";
+            f.specmaster = "FlexEW";
             f.begFreq = b.beg;
             f.endFreq = b.end;
             f.installInst = "II-WGCON";
@@ -380,7 +405,9 @@ void AddConnectors(Catalog& cat)
                 f.prodCat = "Connectors";
                 f.discGrp = "C1";
                 f.discCat = "CON";
-                f.specmaster = "CONNECTOR";
+                f.specmaster = "CoaxConn";
+                f.spec.cable = &s;
+                f.spec.air = air != 0;
                 f.installInst = std::string("II-CON") + s.code;
                 f.instrBulletins = air ? "IB-0870,IB-0871" : "IB-0655";
                 f.refInfo = "RI-CON";
@@ -398,6 +425,9 @@ void AddConnectors(Catalog& cat)
                         f.desc = std::string(fc.name) + (g ? " female" : " male") + (r ? " right angle (90" + std::string(kDeg) + ")" : " straight")
                                  + " connector for " + s.text + " " + cable + " cable";
                         base(f);
+                        f.spec.iface = fc.name;
+                        f.spec.female = g == 1;
+                        f.spec.rightAngle = r == 1;
                         f.baseCents = fc.cents + s.cents * 9 + r * 1400 + g * 150;
                         f.variants = Cross({{"-S", ", silver plated", 1000},
                                             {"-T", ", tri-metal plated", 1060},
@@ -416,6 +446,7 @@ void AddConnectors(Catalog& cat)
                     f.desc = std::string("EIA flange connector, ") + (sw ? "swivel" : "fixed") + ", for " + s.text + " "
                              + cable + " cable";
                     base(f);
+                    f.spec.swivel = sw == 1;
                     f.discGrp = "C2";
                     f.baseCents = 6200 + s.cents * 14 + sw * 2100;
                     f.variants = {{"-P", ", pressurisable", 1000}, {"-G", ", with gas port", 1120}};
@@ -645,16 +676,23 @@ void WriteXRef(Writer& w, SplitMix64& rng)
 const char* const kNotes[] = {"", "", "", "", "", "", "Made to order", "Replaces earlier series",
                               "Export licence may apply", "Price subject to change", "Lead time on request"};
 
+// Part k of a family: a natural variant, then numbered options beyond them.
+std::string PartNumberOf(const Family& f, std::size_t k)
+{
+    std::string partNo = f.stem + f.variants[k % f.variants.size()].suffix;
+    if (std::size_t option = k / f.variants.size(); option > 0) {
+        partNo += "-";
+        partNo += std::to_string(option);
+    }
+    return partNo;
+}
+
 void WritePart(Writer& w, SplitMix64& rng, const Family& f, std::size_t k)
 {
     const Variant& v = f.variants[k % f.variants.size()];
     std::size_t option = k / f.variants.size();   // beyond the natural variants
 
-    std::string partNo = f.stem + v.suffix;
-    if (option > 0) {
-        partNo += "-";
-        partNo += std::to_string(option);
-    }
+    const std::string partNo = PartNumberOf(f, k);
     w.Put(partNo);
     w.Sep();
     if (rng.Chance(12)) WriteXRef(w, rng);
@@ -961,15 +999,476 @@ bool WriteImages(const std::string& dir)
 }
 
 // ---------------------------------------------------------------------------
+// Sales-support data: obsolete parts and their availability codes, the
+// specification master files of the parts above, and the publications
+
+// Lines of '|'-separated fields, each ended by CR LF.
+class Table {
+public:
+    void Row(const std::vector<std::string>& fields)
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) text_ += '|';
+            text_ += fields[i];
+        }
+        text_ += "\r\n";
+    }
+    void Line(std::string_view s)
+    {
+        text_.append(s);
+        text_ += "\r\n";
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// A whole number of 1/10^places as a decimal: Fixed(1835, 2) is "18.35".
+std::string Fixed(std::int64_t v, int places)
+{
+    std::string sign = v < 0 ? "-" : "";
+    if (v < 0) v = -v;
+    std::int64_t scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    std::string frac = std::to_string(v % scale);
+    frac.insert(0, static_cast<std::size_t>(places) - frac.size(), '0');
+    return sign + std::to_string(v / scale) + (places > 0 ? "." + frac : "");
+}
+
+// A frequency in MHz ("5925") written in GHz ("5.925").
+std::string Ghz(const char* mhz) { return Fixed(std::strtoll(mhz, nullptr, 10), 3); }
+
+// 20 log10 of the dish diameters in feet and of the band centres in GHz, in tenths of a dB.
+int SizeDb10(int feet)
+{
+    switch (feet) {
+    case 2: return 60;
+    case 4: return 120;
+    case 6: return 156;
+    case 8: return 181;
+    case 10: return 200;
+    default: return 216;
+    }
+}
+int FreqDb10(int ghzTimes10)
+{
+    switch (ghzTimes10) {
+    case 62: return 158;
+    case 74: return 174;
+    case 81: return 182;
+    case 112: return 210;
+    case 187: return 254;
+    default: return 270;
+    }
+}
+
+const char* Flange(int ghzTimes10)
+{
+    return ghzTimes10 < 70 ? "PDR70" : ghzTimes10 < 100 ? "PDR84" : ghzTimes10 < 150 ? "PDR100" : "PBR220";
+}
+
+// Only the natural variants carry specification records; numbered options do not.
+std::size_t NaturalParts(const Family& f) { return std::min(f.count, f.variants.size()); }
+
+void SpecDishes(const Catalog& cat, Table& t)
+{
+    t.Row({"PartNum", "OldPartNum", "Freq", "Flange", "Size_FT", "BegFreq", "PSI_MAX", "RPE", "ETSI_GAIN",
+           "ETSI_CLASS", "FCC101", "Gain_Low", "Gain_Med", "Gain_High", "BW_H", "BW_V", "X_pol", "F_B", "VSWR",
+           "Return_Loss", "CURRENT"});
+    t.Row({"Part Number", "Old Part Number", "Frequency Band (GHz)", "Flange", "Diameter (ft)",
+           "Begin Frequency (MHz)", "Max. Pressure (psi)", "Pattern Files", "ETSI Gain Conformance",
+           "ETSI Radiation Class", "FCC Part 101", "Gain, Bottom of Band (dBi)", "Gain, Mid Band (dBi)",
+           "Gain, Top of Band (dBi)", "Beamwidth, Horizontal (deg)", "Beamwidth, Vertical (deg)",
+           "Cross-Polar Discrimination (dB)", "Front-to-Back Ratio (dB)", "VSWR", "Return Loss (dB)",
+           "Current Model"});
+    t.Line("; Invented microwave antenna data of an imaginary maker.");
+    for (const Family& f : cat.families) {
+        if (f.specmaster != "MWAnts") continue;
+        const Family::Spec& s = f.spec;
+        const std::string rpe = s.dual ? f.stem + "_V.rpe," + f.stem + "_H.rpe" : f.stem + ".rpe";
+        for (std::size_t k = 0; k < NaturalParts(f); ++k) {
+            const bool radome = (k % 6) / 2 != 0;
+            const int gain = SizeDb10(s.feet) + FreqDb10(s.band->ghzTimes10) + 75 + (s.high ? 3 : 0) - (radome ? 2 : 0);
+            // The earlier series had one plain dish per size and band.
+            std::string old;
+            if (k == 0 && !s.high && !s.dual) old = "VD" + std::to_string(s.feet) + "-" + s.band->code;
+            t.Row({PartNumberOf(f, k), old, Ghz(s.band->beg) + "-" + Ghz(s.band->end), Flange(s.band->ghzTimes10),
+                   std::to_string(s.feet), s.band->beg, s.dual ? "5" : "", rpe, "Yes", s.high ? "Class 3" : "Class 2",
+                   s.high ? "Category A" : "Category B", Fixed(gain - 3, 1), Fixed(gain, 1), Fixed(gain + 3, 1),
+                   Fixed(s.bw10, 1), Fixed(s.bw10, 1), s.dual ? (s.high ? "35" : "30") : "",
+                   std::to_string(s.high ? 60 + s.feet : 40 + 2 * s.feet), s.high ? "1.06" : "1.15",
+                   s.high ? "30.7" : "23.1", "Yes"});
+        }
+    }
+}
+
+void SpecBaseStation(const Catalog& cat, Table& t)
+{
+    t.Row({"PartNum", "BegFreq", "EndFreq", "PatFile", "Gain_dBi", "Gain_dBd", "Az_BW", "El_BW", "Polarization",
+           "Downtilt_Deg", "Impedance", "RL_VSWR", "FtoB", "Intermodulation", "InputPower", "Connector",
+           "Dimensions", "Weight", "RadomeMat", "RadomeColor", "WindSpeed", "TempRange", "LightningProtection"});
+    t.Row({"Part Number", "Begin Frequency (MHz)", "End Frequency (MHz)", "Pattern File", "Gain (dBi)", "Gain (dBd)",
+           "Azimuth Beamwidth (deg)", "Elevation Beamwidth (deg)", "Polarization", "Electrical Downtilt (deg)",
+           "Impedance", "Return Loss / VSWR", "Front-to-Back Ratio (dB)", "Intermodulation (2 x 20 W)",
+           "Max. Input Power per Port", "Connector", "Dimensions", "Weight", "Radome Material", "Radome Colour",
+           "Survival Wind Speed", "Operating Temperature", "Lightning Protection"});
+    const std::string deg(kDeg), pm(kPlusMinus);
+    for (const Family& f : cat.families) {
+        if (f.specmaster != "BSA") continue;
+        const bool panel = f.spec.beam > 0;
+        for (std::size_t k = 0; k < NaturalParts(f); ++k) {
+            const std::string partNo = PartNumberOf(f, k);
+            if (panel) {
+                static const char* const tilts[] = {"0", "6", "0-10", "2-12", "3", "3"};
+                static const int lengths[] = {1700, 1700, 1700, 1700, 1400, 2000};
+                const std::size_t tilt = (k % 12) / 2;
+                const int beamGain = f.spec.beam == 33 ? 205 : f.spec.beam == 45 ? 190 : f.spec.beam == 65 ? 175 : 160;
+                const int gain = beamGain + (lengths[tilt] == 1400 ? -10 : lengths[tilt] == 2000 ? 5 : 0);
+                const int el = lengths[tilt] == 1400 ? 90 : lengths[tilt] == 2000 ? 60 : 70;
+                t.Row({partNo, f.begFreq, f.endFreq, partNo.substr(0, partNo.size() - 1), Fixed(gain, 1),
+                       Fixed(gain * 10 - 215, 2), std::to_string(f.spec.beam), Fixed(el, 1), pm + "45" + deg,
+                       tilts[tilt], "50 ohm", "> 14 dB / < 1.5", "> 25", "< -153 dBc", "250 W",
+                       k % 2 ? "4.3-10 female" : "7-16 DIN female",
+                       std::to_string(lengths[tilt]) + " x 300 x 120 mm", std::to_string(lengths[tilt] / 120) + " kg",
+                       "ASA", "Light grey", "200 km/h", "-40" + deg + "C to +70" + deg + "C", "DC grounded"});
+            } else {
+                const std::string& suffix = f.variants[k % f.variants.size()].suffix;
+                const int gain = suffix == "-3" ? 3 : suffix == "-9" ? 9 : 6;
+                t.Row({partNo, f.begFreq, f.endFreq, partNo, std::to_string(gain), Fixed(gain * 100 - 215, 2), "360",
+                       gain == 3 ? "30" : gain == 6 ? "16" : "8", "Vertical", suffix == "-6D" ? "5" : "0", "50 ohm",
+                       "< 1.5", "", "", "100 W", suffix == "-6D" ? "4.3-10 female" : "N female",
+                       std::to_string(600 + 300 * gain / 3) + " mm x 40 mm dia.", std::to_string(1 + gain / 3) + " kg",
+                       "Fibreglass", "White", "220 km/h", "-40" + deg + "C to +60" + deg + "C", "DC grounded"});
+            }
+        }
+    }
+}
+
+void SpecConnectors(const Catalog& cat, Table& t)
+{
+    t.Row({"PartNum", "TRAVINTypes", "LongDescription", "CInterface", "Details", "InContact", "OutContact", "Plating",
+           "Lengthinches", "Lengthmillimeters", "Diameterinches", "Diametermillimeters", "Weightlbs", "Weightkg",
+           "MaxFreq"});
+    t.Row({"Part Number", "Cable Types", "Description", "Interface", "Details", "Inner Contact", "Outer Contact",
+           "Body Plating", "Length (in)", "Length (mm)", "Diameter (in)", "Diameter (mm)", "Weight (lb)",
+           "Weight (kg)", "Max. Frequency (GHz)"});
+    static const char* const inner[] = {"Silver plated brass", "Silver plated brass", "Gold plated beryllium copper",
+                                        "Silver plated phosphor bronze"};
+    static const char* const body[] = {"Silver", "Tri-metal", "Silver", "Tri-metal"};
+    for (const Family& f : cat.families) {
+        if (f.specmaster != "CoaxConn") continue;
+        const Family::Spec& s = f.spec;
+        const std::string cable = std::string(s.air ? "HCA" : "HCF") + s.cable->code;
+        for (std::size_t k = 0; k < NaturalParts(f); ++k) {
+            const Variant& v = f.variants[k % f.variants.size()];
+            const std::size_t plating = s.iface ? (k % 8) / 2 : 0;
+            const int mm = 40 + s.cable->cents / 20 + (s.rightAngle ? 12 : 0) + (s.iface ? 0 : 25);
+            const int diaMm = 20 + s.cable->cents / 15;
+            const int grams = 60 + s.cable->cents / 4 + (s.iface ? 0 : 150);
+            const std::string maxFreq = !s.iface ? "0"
+                                        : std::strcmp(s.iface, "N") == 0 ? "11"
+                                        : std::strcmp(s.iface, "7-16 DIN") == 0 ? "7.5" : "6";
+            t.Row({PartNumberOf(f, k), cable + " series", f.desc + v.desc, s.iface ? s.iface : "EIA flange",
+                   s.iface ? std::string(s.female ? "Female" : "Male") + (s.rightAngle ? ", right angle" : ", straight")
+                           : (s.swivel ? "Swivel flange" : "Fixed flange"),
+                   inner[plating], std::string(body[plating]) + " plated brass", body[plating],
+                   Fixed((mm * 1000 + 127) / 254, 2), std::to_string(mm), Fixed((diaMm * 1000 + 127) / 254, 2),
+                   std::to_string(diaMm), Fixed(grams * 2205 / 1000, 3), Fixed(grams, 3), maxFreq});
+        }
+    }
+}
+
+struct CableData {
+    int jacketIn1000, outerIn1000, innerIn1000, bendIn10, lbPerFt1000, maxGhz10, velocity, peakKw;
+};
+// By size, in the order of kFoamSizes and kAirSizes.
+const CableData kFoamData[] = {{320, 250, 75, 10, 60, 134, 84, 16},     {440, 380, 110, 15, 80, 102, 86, 25},
+                               {630, 550, 190, 50, 150, 88, 88, 40},    {1100, 980, 360, 100, 330, 50, 88, 91},
+                               {1550, 1390, 520, 150, 630, 33, 88, 155}, {1980, 1830, 700, 200, 850, 25, 88, 245}};
+const CableData kAirData[] = {{1050, 940, 370, 100, 280, 50, 92, 110},   {1980, 1830, 740, 200, 650, 27, 93, 290},
+                              {2460, 2300, 920, 220, 900, 21, 93, 450},  {3230, 3050, 1250, 300, 1500, 16, 93, 780},
+                              {4280, 4050, 1660, 400, 2400, 12, 93, 1200}};
+
+void SpecCable(const Catalog& cat, Table& t)
+{
+    // Binding stops at Remarks, which is no field of the kind: InsRes after it is not read.
+    t.Row({"PartNum", "Description", "NominalSize", "DielectricType", "DielectricMaterial", "Impedance", "MaxFreq",
+           "Velocity", "PeakPower", "JacketMaterial", "JacketColor", "NECClass", "DiaJacketInch", "DiaJacketMM",
+           "DiaOCODInch", "DiaOCODMM", "DiaICODInch", "DiaICODMM", "BendRadiusInch", "BendRadMM", "WeightLbFt",
+           "WeightKg_M", "Pressurizable", "Flexibility", "Remarks", "InsRes"});
+    // Fewer captions than columns: the last columns show their own names.
+    t.Row({"Part Number", "Description", "Nominal Size", "Dielectric", "Dielectric Material", "Impedance (ohm)",
+           "Max. Frequency (GHz)", "Velocity (%)", "Peak Power (kW)", "Jacket", "Jacket Colour", "NEC Class",
+           "Jacket Diameter (in)", "Jacket Diameter (mm)", "Outer Conductor OD (in)", "Outer Conductor OD (mm)",
+           "Inner Conductor OD (in)", "Inner Conductor OD (mm)", "Min. Bend Radius (in)", "Min. Bend Radius (mm)",
+           "Weight (lb/ft)", "Weight (kg/m)"});
+    static const char* const jackets[][3] = {{"Polyethylene", "Black", ""},
+                                             {"Fire retardant polyethylene", "Black", "CATVR"},
+                                             {"Low smoke zero halogen", "Black", "CMR"},
+                                             {"Fluorinated ethylene propylene", "Off-white", "CMP"}};
+    for (const Family& f : cat.families) {
+        if (f.specmaster != "FlexCoax" || !f.spec.cable) continue;
+        const Family::Spec& s = f.spec;
+        const CableSize* sizes = s.air ? kAirSizes : kFoamSizes;
+        const CableData& d = (s.air ? kAirData : kFoamData)[s.cable - sizes];
+        for (std::size_t k = 0; k < NaturalParts(f); ++k) {
+            const auto& j = jackets[k % f.variants.size()];
+            t.Row({PartNumberOf(f, k), f.desc + f.variants[k % f.variants.size()].desc, s.cable->text,
+                   s.air ? "Air" : "Foam", s.air ? "Polyethylene spiral" : "Foam polyethylene", "50",
+                   Fixed(d.maxGhz10, 1), std::to_string(d.velocity), std::to_string(d.peakKw), j[0], j[1], j[2],
+                   Fixed(d.jacketIn1000, 3), Fixed(d.jacketIn1000 * 254 / 1000, 1), Fixed(d.outerIn1000, 3),
+                   Fixed(d.outerIn1000 * 254 / 1000, 1), Fixed(d.innerIn1000, 3), Fixed(d.innerIn1000 * 254 / 1000, 1),
+                   Fixed(d.bendIn10, 1), std::to_string(d.bendIn10 * 254 / 100), Fixed(d.lbPerFt1000, 3),
+                   Fixed(d.lbPerFt1000 * 1488 / 1000, 3), s.air ? "Yes" : "No", "Standard", "", "10000"});
+        }
+    }
+}
+
+void SpecWaveguide(const Catalog& cat, Table& t)
+{
+    t.Row({"PartNum", "OldPartNum", "BegFreq", "EndFreq", "MaxFreqRange", "TE11Mode", "GroupDelay", "MinBendwoRebendE",
+           "MinBendwoRebendH", "MinBendwRebendE", "MinBendwRebendH", "MaxTwist", "DimOverJacket", "Weight",
+           "GrndKitFacLug", "HoistingGrip", "SpliceKit"});
+    t.Row({"Part Number", "Old Part Number", "Begin Frequency (MHz)", "End Frequency (MHz)",
+           "Operating Frequency Range (GHz)", "TE11 Cut-off (GHz)", "Group Delay (ns/100 m)",
+           "Min. E-Plane Bend, Single (mm)", "Min. H-Plane Bend, Single (mm)", "Min. E-Plane Bend, Repeated (mm)",
+           "Min. H-Plane Bend, Repeated (mm)", "Max. Twist (deg/m)", "Dimensions over Jacket (mm)", "Weight (kg/m)",
+           "Grounding Kit", "Hoisting Grip", "Splice Kit"});
+    for (const Family& f : cat.families) {
+        if (f.specmaster != "FlexEW" || !f.spec.band) continue;
+        const Band& b = *f.spec.band;
+        const int size = 3200 / b.ghzTimes10;   // in tenths: 10.0 at 3.2 GHz; lower bands are bigger
+        for (std::size_t k = 0; k < NaturalParts(f); ++k) {
+            std::string old;
+            if (k == 0) old = std::string("EWP") + (b.code + 1);
+            t.Row({PartNumberOf(f, k), old, b.beg, b.end, Ghz(b.beg) + "-" + Ghz(b.end),
+                   Fixed(std::strtoll(b.beg, nullptr, 10) * 7 / 10, 3), std::to_string(450 + 9000 / b.ghzTimes10),
+                   std::to_string(7 * size), std::to_string(18 * size), std::to_string(14 * size),
+                   std::to_string(36 * size), Fixed(size > 50 ? 5 : 20, 1),
+                   std::to_string(74 * size / 100 + 2) + " x " + std::to_string(46 * size / 100 + 2),
+                   Fixed(8 * size + 50, 3), std::string("GK") + b.code + "-1", "TI-HG", ""});
+        }
+    }
+}
+
+// Parts of the catalog, by number, with an approximate price (without the
+// spread each printed price gets).
+struct PartIndex {
+    std::vector<std::pair<std::string, std::int64_t>> parts;
+    explicit PartIndex(const Catalog& cat)
+    {
+        for (const Family& f : cat.families)
+            for (std::size_t k = 0; k < f.count; ++k)
+                parts.push_back({PartNumberOf(f, k), f.baseCents * f.variants[k % f.variants.size()].pricePermille / 1000});
+    }
+    const std::int64_t* Cents(std::string_view partNo) const
+    {
+        for (const auto& p : parts)
+            if (p.first == partNo) return &p.second;
+        return nullptr;
+    }
+};
+
+struct ObsoletePart {
+    const char* partNo;
+    const char* desc;
+    const char* like;     // a current part whose price it is derived from
+    int percent;          // of that price
+};
+
+const ObsoletePart kObsolete[] = {
+    {"VD4-59", "4 ft dish 5925-6425 MHz, VD series", "MD4S59", 125},
+    {"VD6-71", "6 ft dish 7125-7750 MHz, VD series, without radome", "MD6S71", 110},
+    {"VR6-71", "Radome for 6 ft VD series dish", "MD6S71", 25},
+    {"VD2-177", "2 ft dish 17700-19700 MHz, VD series", "MD2S177", 130},
+    {"VD8-107", "8 ft dish 10700-11700 MHz, VD series", "MD8S107", 120},
+    {"VD8-107R", "8 ft dish 10700-11700 MHz, VD series, with radome", "MD8S107", 140},
+    {"VD12-212", "12 ft dish 21200-23600 MHz, VD series", "MD4S212", 400},
+    {"LCF12", "1/2 in foam coaxial cable, earlier jacket, per foot", "HCF12-P", 130},
+    {"LNF12", "N male connector for LCF12 cable", "KF12NMS-S", 105},
+    {"LNB12", "Weatherproof boot for LNF12 connector", "KF12NMS-S", 20},
+    {"PX65-17", "Panel antenna 1710-2690 MHz, 65\xB0, fixed tilt, PX series", "PAH65-00D", 115},
+    {"EWP59", "Elliptical waveguide 5850-7125 MHz, earlier jacket, per foot", "EWW59-S", 120},
+    {"VT-100", "Flaring tool for VD series feed horns", "TI-IC", 90},
+};
+
+struct AvailCode {
+    const char* partNum;
+    const char* code;
+    const char* subNumbers;
+    const char* extNotes;
+    const char* intNotes;
+    bool replacementsInCatalog;
+};
+
+// In the order of a hand-kept file; the program sorts them.
+const AvailCode kCodes[] = {
+    {"VD4-59", "X", "MD4S59", "", "VD series closed; same mount", true},
+    {"(VD6-71 AND VR6-71)", "X", "(MD6S71-R) OR (MD6H71-R)", "", "Radome now part of the dish", true},
+    {"VD2-177", "X", "MD2S177", "Replaced by the MD series; same mounting interface", "", true},
+    {"(VD8-107) OR (VD8-107R)", "X", "MD8S107", "", "Both VD variants map to one dish", true},
+    {"VD12-212", "X", "MD12S212", "Replacement listed in the next catalog", "No 12 ft dish at 23 GHz yet", false},
+    {"LCF12", "X", "HCF12-P", "", "", true},
+    {"LNF12 AND LNB12", "X", "(KF12NMS-SW) OR (KF12NMS-S AND WF-B12)", "", "Boot now moulded on the W variants",
+     true},
+    {"PX65-17", "X", "(PAH65-00D) OR (PAH65-RTD)", "", "Remote tilt recommended for new sites", true},
+    {"EWP59", "X", "EWW59-S", "", "", true},
+    {"VC78", "X", "HCF78-P", "", "Not in the obsolete list: described by its replacement", true},
+    {"VT-100", "N", "", "Discontinued. No replacement is offered; spares on request.", "", true},
+};
+
+// Every word of an expression that is a part number.
+std::vector<std::string> ExpressionParts(std::string_view text)
+{
+    std::vector<std::string> parts;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty() && word != "AND" && word != "OR") parts.push_back(word);
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '(' || c == ')') flush();
+        else word += c;
+    }
+    flush();
+    return parts;
+}
+
+// Names of every publication the catalog links to, in first-use order.
+std::vector<std::string> Publications(const Catalog& cat)
+{
+    std::vector<std::string> names;
+    auto add = [&](const std::string& list) {
+        std::size_t s = 0;
+        while (s < list.size()) {
+            std::size_t e = list.find(',', s);
+            if (e == std::string::npos) e = list.size();
+            std::string n = list.substr(s, e - s);
+            if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+            s = e + 1;
+        }
+    };
+    for (const Family& f : cat.families) {
+        add(f.installInst);
+        add(f.appBriefs);
+        add(f.instrBulletins);
+        add(f.refInfo);
+    }
+    return names;
+}
+
+const char* PublicationKind(const std::string& name)
+{
+    if (name.rfind("II-", 0) == 0) return "Installation Instructions";
+    if (name.rfind("AB-", 0) == 0) return "Application Brief";
+    if (name.rfind("IB-", 0) == 0) return "Instruction Bulletin";
+    return "Reference Information";
+}
+
+bool WriteSalesData(const Catalog& cat, const std::string& home)
+{
+    std::string base = home;
+    if (!base.empty() && base.back() != '/') base += '/';
+    std::error_code ec;
+    std::filesystem::create_directories(base + "data", ec);
+    std::filesystem::create_directories(base + "html", ec);
+    if (ec) {
+        std::fprintf(stderr, "ortello-gencatalog: cannot create folders in \"%s\": %s\n", home.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    const PartIndex index(cat);
+
+    Table obsolete;
+    obsolete.Row({"PartNo", "Desc", "Price"});
+    obsolete.Row({"Part Number", "Description", "US$ List"});
+    obsolete.Line("; Invented parts of an earlier series. Prices in US dollars.");
+    for (const ObsoletePart& o : kObsolete) {
+        const std::int64_t* cents = index.Cents(o.like);
+        if (!cents) {
+            std::fprintf(stderr, "ortello-gencatalog: internal error: %s is not in the catalog\n", o.like);
+            return false;
+        }
+        obsolete.Row({o.partNo, o.desc, Fixed(*cents * o.percent / 100, 2)});
+    }
+
+    Table codes;
+    codes.Row({"PartNum", "Avail_Code", "Sub_Numbers", "Ext_Notes", "Int_Notes"});
+    codes.Row({"Obsolete Parts", "Availability", "Replaced With", "Notes", "Internal Notes"});
+    codes.Line("; Alternatives are written in parentheses; AND and OR are for the reader.");
+    for (const AvailCode& c : kCodes) {
+        for (const std::string& p : ExpressionParts(c.subNumbers))
+            if (c.replacementsInCatalog != (index.Cents(p) != nullptr)) {
+                std::fprintf(stderr, "ortello-gencatalog: internal error: replacement %s of %s\n", p.c_str(), c.partNum);
+                return false;
+            }
+        codes.Row({c.partNum, c.code, c.subNumbers, c.extNotes, c.intNotes});
+    }
+
+    Table dishes, stations, connectors, cable, waveguide;
+    SpecDishes(cat, dishes);
+    SpecBaseStation(cat, stations);
+    SpecConnectors(cat, connectors);
+    SpecCable(cat, cable);
+    SpecWaveguide(cat, waveguide);
+
+    const std::pair<const char*, const Table*> files[] = {
+        {"data/Obsolete.dat", &obsolete}, {"data/Avl_Code.dat", &codes}, {"data/MWAnts.dat", &dishes},
+        {"data/BSA.dat", &stations},     {"data/CoaxConn.dat", &connectors}, {"data/FlexCoax.dat", &cable},
+        {"data/FlexEW.dat", &waveguide},
+    };
+    for (const auto& [name, table] : files)
+        if (!WriteFile(base + name, table->Text())) return false;
+
+    Table odc;
+    for (const char* line : {"<html>", "<head><title>Publication not available</title></head>",
+                             "<body bgcolor=\"#FFFFFF\">", "<font face=\"Arial\">",
+                             "<h3>Publication not available</h3>",
+                             "<p>The publication you chose is not installed on this computer, or no publication is "
+                             "selected. Choose a publication on the left.</p>",
+                             "</font>", "</body>", "</html>"})
+        odc.Line(line);
+    if (!WriteFile(base + "html/ODC.html", odc.Text())) return false;
+
+    // A few publications are left out on purpose: their links lead to ODC.html.
+    const char* const missing[] = {"RI-ACC", "AB-SHELTER", "IB-0871"};
+    for (const std::string& name : Publications(cat)) {
+        if (std::find_if(std::begin(missing), std::end(missing), [&](const char* m) { return name == m; }) !=
+            std::end(missing))
+            continue;
+        const std::string kind = PublicationKind(name);
+        Table page;
+        page.Line("<html>");
+        page.Line("<head><title>" + name + " " + kind + "</title></head>");
+        page.Line("<body bgcolor=\"#FFFFFF\">");
+        page.Line("<font face=\"Arial\">");
+        page.Line("<h3>" + kind + " " + name + "</h3>");
+        page.Line("<p>Invented sample publication of an imaginary maker. It stands for the " + kind +
+                  " that would be installed with the catalog.</p>");
+        page.Line("<ol><li>Read the whole document before starting.</li><li>Check the parts against the packing "
+                  "list.</li><li>Keep this sheet with the site records.</li></ol>");
+        page.Line("</font>");
+        page.Line("</body>");
+        page.Line("</html>");
+        if (!WriteFile(base + "html/" + name + ".html", page.Text())) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 
 void Usage(std::FILE* to)
 {
     std::fprintf(to,
-                 "usage: ortello-gencatalog [--parts N] [--seed S] -o FILE [--images DIR]\n"
+                 "usage: ortello-gencatalog [--parts N] [--seed S] -o FILE [--images DIR] [--sales-data HOME]\n"
                  "  --parts N     number of part lines (default 3000, at most 100000000)\n"
                  "  --seed S      seed of the invented values (default 1)\n"
                  "  -o FILE       catalog file to write (Windows-1252, CR LF)\n"
-                 "  --images DIR  also write small pictures named as in the catalog into DIR\n");
+                 "  --images DIR  also write small pictures named as in the catalog into DIR\n"
+                 "  --sales-data HOME\n"
+                 "                also write obsolete parts, availability codes and specification\n"
+                 "                masters into HOME/data/, publications and ODC.html into HOME/html/\n");
 }
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t& out)
@@ -985,7 +1484,7 @@ bool ParseCount(const char* text, std::uint64_t max, std::uint64_t& out)
 int main(int argc, char** argv)
 {
     std::uint64_t parts = 3000, seed = 1;
-    std::string output, images;
+    std::string output, images, salesData;
     for (int i = 1; i < argc; ++i) {
         std::string_view a(argv[i]);
         auto value = [&](const char* what) -> const char* {
@@ -1016,6 +1515,10 @@ int main(int argc, char** argv)
             const char* v = value("-o");
             if (!v) return 2;
             output = v;
+        } else if (a == "--sales-data") {
+            const char* v = value("--sales-data");
+            if (!v) return 2;
+            salesData = v;
         } else if (a == "--images") {
             const char* v = value("--images");
             if (!v) return 2;
@@ -1061,5 +1564,6 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!images.empty() && !WriteImages(images)) return 1;
+    if (!salesData.empty() && !WriteSalesData(cat, salesData)) return 1;
     return 0;
 }

@@ -162,7 +162,7 @@ const std::vector<CommandInfo>& AllCommands() {
     static const std::vector<CommandInfo> all = [] {
         std::vector<CommandInfo> v;
         for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, DatasetCommands,
-                          UiCommands, ToolCommands, OnlineCommands})
+                          UiCommands, CatalogDataCommands, ToolCommands, OnlineCommands})
             for (CommandInfo& c : area()) v.push_back(std::move(c));
         return v;
     }();

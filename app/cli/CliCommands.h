@@ -41,10 +41,11 @@ std::vector<CommandInfo> CatalogCommands();   // CliCommands.cpp
 std::vector<CommandInfo> LibraryCommands();   // CliCommands.cpp
 std::vector<CommandInfo> PricingCommands();   // PricingCommands.cpp
 std::vector<CommandInfo> QuoteCommands();     // QuoteCommands.cpp
-std::vector<CommandInfo> ToolCommands();      // ToolCommands.cpp
-std::vector<CommandInfo> OnlineCommands();    // OnlineCommands.cpp
 std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
 std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
+std::vector<CommandInfo> CatalogDataCommands();  // CatalogDataCommands.cpp
+std::vector<CommandInfo> ToolCommands();      // ToolCommands.cpp
+std::vector<CommandInfo> OnlineCommands();    // OnlineCommands.cpp
 
 // Runs one command line (without the program name); returns the exit code.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

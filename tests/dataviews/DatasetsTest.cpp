@@ -70,11 +70,15 @@ TEST(DataModuleDatasets, InTheirPlacesAndOpenedAtStartUp) {
     std::vector<std::string> order;
     for (int i = 0; i < dm.ComponentCount(); ++i) order.push_back(dm.Components(i)->Name());
     const std::vector<std::string> expected = {
-        "CustomPartNumbers1", "DAVNodeData1",       "DAVDataset1",       "SiteInfoDataSet1",   "QuoteDataSource",
-        "ContactDataSource",  "QuoteDataset1",      "ContactDataset",    "SiteInfoDataSource", "ReportDataSource",
-        "ReportDataset",      "ReportContactInfo",  "OTStateController1", "EntryCopyController1", "TermsDataSource",
-        "ListDataSet1",       "QORListController1", "AttachPropDataSet1"};
+        "CustomPartNumbers1", "DAVNodeData1",       "ObsoleteParts1",     "DAVDataset1",
+        "SiteInfoDataSet1",   "SpecMasters1",       "QuoteDataSource",    "ContactDataSource",
+        "QuoteDataset1",      "AvailabilityCodes",  "ContactDataset",     "SiteInfoDataSource",
+        "ReportDataSource",   "ReportDataset",      "ReportContactInfo",  "OTStateController1",
+        "EntryCopyController1", "TermsDataSource",  "ListDataSet1",       "QORListController1",
+        "AttachPropDataSet1"};
     EXPECT_EQ(order, expected);
+    EXPECT_EQ(dm.QuoteDataset1->Availability(), dm.AvailabilityCodes);
+    EXPECT_EQ(dm.ReportDataset->Availability(), nullptr);
 
     EXPECT_TRUE(dm.QuoteDataset1->Active());
     EXPECT_TRUE(dm.SiteInfoDataSet1->Active());

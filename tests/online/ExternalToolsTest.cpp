@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "online/MainWindowTools.h"
 #include "platform/MenuPort.h"
 #include "platform/Process.h"
@@ -19,10 +18,6 @@ using namespace ortello;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 // A home whose registry lists sibling programs; each registered program can be
 // given an executable in its own folder.
@@ -273,7 +268,11 @@ TEST(ExternalTools, MenuRunDeletesOldOutputAndPassesTheCommandTwice) {
     const std::string folder = home.Register("Site Design", "sitedesign", "Site Designer", false);
     WriteScript(fs::path(folder) / "sitedesign", "exit 0\n");
     home.Write("programs/Site Design/sitedesign.dav", "stale");
-    FakeProcesses fake([](const TProcessRequest&) { return 5; });
+    // The program answers with its own spelling of the output file's name.
+    FakeProcesses fake([&](const TProcessRequest&) {
+        home.Write("programs/Site Design/SiteDesign.DAV", "[Site 001 DAV]\r\n");
+        return 5;
+    });
     std::vector<std::string> events;
     TMainWindowToolHandlers h;
     h.FileName = [&](TExternalTool& t, std::string& command) {
@@ -287,7 +286,8 @@ TEST(ExternalTools, MenuRunDeletesOldOutputAndPassesTheCommandTwice) {
     ASSERT_EQ(loaded.menu.Count(), 1);
     loaded.menu.Click(0);
 
-    EXPECT_EQ(events, (std::vector<std::string>{"before, output there: 0", "after, output there: 0"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"before, output there: 0", "after, output there: 1"}));
+    EXPECT_EQ(loaded.Find("sitedesign")->OutputFile(), folder + "SiteDesign.DAV");
     ASSERT_EQ(fake.port->Requests.size(), 1u);
     const TProcessRequest& r = fake.port->Requests[0];
     EXPECT_EQ(r.Arguments,
@@ -302,7 +302,7 @@ TEST(ExternalTools, MenuRunDeletesOldOutputAndPassesTheCommandTwice) {
 TEST(ExternalTools, ARunThatFailsLeavesNoOutputAndStillFinishes) {
     ToolHome home;
     const std::string folder = home.Register("Cable", "cablerun", "Cable Runs");
-    home.Write("programs/Cable/cablerun.dav", "[Site 001 DAV]\r\n1=1|each||STALE\r\n");
+    home.Write("programs/Cable/CableRun.dav", "[Site 001 DAV]\r\n1=1|each||STALE\r\n");
     FakeProcesses fake;  // nothing starts
     bool after = false;
     TMainWindowToolHandlers h;
@@ -312,7 +312,7 @@ TEST(ExternalTools, ARunThatFailsLeavesNoOutputAndStillFinishes) {
     tool.SetDeleteOutput(false);  // RunWith deletes it anyway
     EXPECT_EQ(tool.Execute(), -1);
     EXPECT_TRUE(after);
-    EXPECT_FALSE(fs::exists(folder + "cablerun.dav"));
+    EXPECT_FALSE(fs::exists(folder + "CableRun.dav"));
 }
 
 TEST(ExternalTools, RealRunWritesOutputInTheToolsFolder) {

@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "tests/TestHome.h"
 
 using namespace ortello;
 
 namespace {
-
-struct Registered {
-    Registered() { RegisterAllClasses(); }
-} registered;
 
 const char* const kCatalog =
     "PartNo|Desc|USPrice|Eureka|ProdCat\r\n"

@@ -1,0 +1,9 @@
+// The specification pages' classes, registered by name. Needs the catalog's
+// registrations first (RegisterCatalogClasses); calling it again does nothing.
+#pragma once
+
+namespace ortello {
+
+void RegisterSpecPagesClasses();
+
+}  // namespace ortello
