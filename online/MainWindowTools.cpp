@@ -14,7 +14,7 @@ const std::array<TConfiguredTool, 12> kMainWindowTools = {{
     {"groundkit", tkCurrentQuote},
     {"hangerset", tkCurrentQuote},
     {"shelterpack", tkCurrentQuoteAlwaysEnabled},
-    {"pathloss", tkCalculation},
+    {"fadecalc", tkCalculation},
     {"patternview", tkViewer},
     {"partselect", tkViewer},
     {"ortello", tkSelf},

@@ -212,7 +212,7 @@ TEST(ExternalTools, RegisteredProgramsAreMergedPurgedAndListed) {
     const std::string siteFolder = home.Register("Site Design", "SiteDesign.exe", "Site Designer");
     home.Register("Tower", "towerload", "Tower Loading");
     home.Register("Antenna Layout", "layoutpro", "Antenna Layout");   // not configured: a new tool
-    home.Register("Path Loss", "pathloss", "Path Loss", false);       // registered, executable missing
+    home.Register("Fade Margin", "fadecalc", "Fade Margin", false);   // registered, executable missing
     home.Register("Self", "ortello", "Ortello");                      // this program: never offered
     home.store.WriteString(std::string(kVelmarKey) + "\\Common Files", "Path", "/srv/common");  // a data folder
 
