@@ -1,6 +1,7 @@
 #include "app/DataModule.h"
 
 #include "library/SectionIniFile.h"
+#include "reports/QuoteReports.h"
 
 namespace ortello {
 
@@ -31,6 +32,23 @@ C* TDataModule1::New(const char* name) {
     c->SetName(name);
     c->SetLoading(true);
     return c;
+}
+
+void SetTermsDesignValues(TOrtelloTerms& terms, TOrtelloTermsGroups& groups) {
+    terms.SetFileName("tac.dat");
+    terms.SetPath("bin/");
+    terms.SetDataPath(rpDefaultPath);
+    terms.SetAutoLoad(false);
+    terms.SetRequired(false);
+    terms.SetAutoSave(true);
+    terms.SetGroups(&groups);
+    groups.SetFileName("groups.dat");
+    groups.SetPath("bin/");
+    groups.SetDataPath(rpDefaultPath);
+    groups.SetAutoLoad(false);
+    groups.SetRequired(false);
+    groups.SetAutoSave(true);
+    groups.SetTerms(&terms);
 }
 
 TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
@@ -138,8 +156,19 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
     EntryCopyController1->SetLoading(true);
     SetEntryCopyDesignValues(*EntryCopyController1);
 
+    // The terms load after the obsolete parts and availability codes.
+    OrtelloTerms1 = new TOrtelloTerms(this);
+    OrtelloTerms1->SetName("OrtelloTerms1");
+    OrtelloTerms1->SetLoading(true);
+    OrtelloTermsGroups1 = new TOrtelloTermsGroups(this);
+    OrtelloTermsGroups1->SetName("OrtelloTermsGroups1");
+    OrtelloTermsGroups1->SetLoading(true);
+    SetTermsDesignValues(*OrtelloTerms1, *OrtelloTermsGroups1);
+
     TermsDataSource = New<TDataSource>("TermsDataSource");
     ListDataSet1 = New<TListDataSet>("ListDataSet1");
+    // The clauses of the group being printed, for the report.
+    ListDataSet1->SetDataList(OrtelloTermsGroups1);
 
     QORListController1 = new TQORListController(this);
     QORListController1->SetName("QORListController1");
@@ -161,6 +190,7 @@ TDataModule1::TDataModule1(TComponent* owner) : TDataModule(owner) {
 
 TDataModule1::~TDataModule1() {
     if (gInstance == this) gInstance = nullptr;
+    QuoteReports.reset();
     DestroyComponents();
 }
 
@@ -169,6 +199,21 @@ void TDataModule1::DataModuleCreate() {
     SiteInfoDataSet1->Open();
     QuoteDataset1->Open();
     TermsDataSource->SetDataSet(ListDataSet1);
+    CreateQuoteReports();
+}
+
+// The report module, found by its class name as the program registered it.
+void TDataModule1::CreateQuoteReports() {
+    const TClassInfo* reports = FindClass("TdmOrtelloQuoteReports");
+    if (!reports) return;
+    std::unique_ptr<TObject> module = reports->Create();
+    if (auto* c = dynamic_cast<TComponent*>(module.get())) {
+        module.release();
+        QuoteReports.reset(c);
+    }
+    // The report reads the site record the site dialog edits.
+    if (auto* r = dynamic_cast<TdmOrtelloQuoteReports*>(QuoteReports.get()))
+        r->SiteInformationSource = [this]() -> const TVRIXSiteInformation* { return SiteInfoDataSet1->SiteInformation(); };
 }
 
 void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet) {

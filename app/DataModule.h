@@ -13,6 +13,7 @@
 #include "library/Controls.h"
 #include "library/StateBroadcast.h"
 #include "library/ListComponents.h"
+#include "salesdata/TermsAndConditions.h"
 
 namespace ortello {
 
@@ -41,11 +42,15 @@ public:
     TAttachPropDataSet* ReportContactInfo = nullptr;
     TOTStateController* OTStateController1 = nullptr;
     TEntryCopyController* EntryCopyController1 = nullptr;
+    TOrtelloTerms* OrtelloTerms1 = nullptr;
+    TOrtelloTermsGroups* OrtelloTermsGroups1 = nullptr;
     TDataSource* TermsDataSource = nullptr;
-    // The terms groups; unbound until the terms components exist.
+    // The clauses of the terms group being printed.
     TListDataSet* ListDataSet1 = nullptr;
     TQORListController* QORListController1 = nullptr;
     TAttachPropDataSet* AttachPropDataSet1 = nullptr;
+    // The quote report module, when its class is registered.
+    std::unique_ptr<TComponent> QuoteReports;
 
     // One line per failed load, in load order.
     const TStringList& LoadErrors() const { return QORListController1->LoadErrors(); }
@@ -62,10 +67,13 @@ private:
     template <class C>
     C* New(const char* name);
     void DataModuleCreate();
+    void CreateQuoteReports();
 };
 
 // The settings the quote datasets of the data module share.
 void SetQuoteDatasetDesignValues(TQuoteDataset& dataSet);
+// The terms components' values on the data module.
+void SetTermsDesignValues(TOrtelloTerms& terms, TOrtelloTermsGroups& groups);
 // The schedule in force as the main window's settings keep it: value "Discount" of
 // section "Setup" in iniPath (by default the program folder + "data/Ortello.INI").
 // An empty or missing value means the first loaded schedule, if any. The result is

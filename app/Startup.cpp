@@ -8,9 +8,11 @@
 #include "library/Registration.h"
 #include "online/Registration.h"
 #include "platform/SettingsStore.h"
+#include "reports/Registration.h"
 #include "salesdata/Registration.h"
 #include "specpages/Registration.h"
 #include "ui/ControlRules.h"
+#include "workspace/Registration.h"
 
 namespace ortello {
 
@@ -20,11 +22,13 @@ void RegisterAllClasses() {
     done = true;
     RegisterLibraryClasses();
     RegisterCatalogClasses();
+    RegisterSalesDataClasses();
     RegisterDataviewsClasses();
     RegisterSpecPagesClasses();
     RegisterUiClasses();
-    RegisterSalesDataClasses();
     RegisterOnlineClasses();
+    RegisterReportClasses();
+    RegisterWorkspaceClasses();
     RegisterApplicationClasses();
 }
 

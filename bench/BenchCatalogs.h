@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogDatabase.h"
 #include "library/SysUtils.h"
 
 #ifndef ORTELLO_GENCATALOG
@@ -56,6 +60,30 @@ inline std::string CatalogFile(int64_t parts) {
         std::exit(2);
     }
     return path;
+}
+
+// A schedule of `items` items over a loaded catalog: a tenth nodes (at most as many
+// as it has), the rest part numbers, unknownEvery > 0 makes every such item a part
+// number the catalog does not have.
+inline std::unique_ptr<TCustomDiscount> MakeSchedule(TLOMNodeData& c, long items, const char* name, unsigned seed,
+                                                     unsigned unknownEvery = 0) {
+    std::mt19937 rng(seed);
+    auto d = std::make_unique<TCustomDiscount>();
+    d->SetName(name);
+    const int nodes = c.Container().Count();
+    const int parts = c.GetParts().Count();
+    const long nodeItems = std::min<long>(items / 10, nodes);
+    for (long i = 0; i < nodeItems; ++i)
+        d->AddItem(TNodeDiscountItem::StaticClass(), c.Container().Node(static_cast<int>(rng() % nodes))->Path(),
+                   0.05 + (rng() % 30) / 100.0);
+    for (long i = nodeItems; i < items; ++i) {
+        if (unknownEvery > 0 && rng() % unknownEvery == 0)
+            d->AddItem(TPartDiscountItem::StaticClass(), "NO-SUCH-" + std::to_string(i), 0.5);
+        else
+            d->AddItem(TPartDiscountItem::StaticClass(), c.GetParts().Entry(static_cast<int>(rng() % parts))->PartNo(),
+                       0.05 + (rng() % 40) / 100.0);
+    }
+    return d;
 }
 
 }  // namespace ortello::bench

@@ -33,6 +33,7 @@ namespace ortello {
 namespace {
 using bench::CatalogFile;
 using bench::FileSize;
+using bench::MakeSchedule;
 
 
 
@@ -57,26 +58,6 @@ double Best(int runs, F&& f) {
         best = std::min(best, Ms(Clock::now() - t0));
     }
     return best;
-}
-
-std::unique_ptr<TCustomDiscount> MakeSchedule(TLOMNodeData& c, long items, const char* name, unsigned seed) {
-    std::mt19937 rng(seed);
-    auto d = std::make_unique<TCustomDiscount>();
-    d->SetName(name);
-    const int nodes = c.Container().Count();
-    const int parts = c.GetParts().Count();
-    const long nodeItems = std::min<long>(items / 10, nodes);
-    for (long i = 0; i < nodeItems; ++i)
-        d->AddItem(TNodeDiscountItem::StaticClass(), c.Container().Node(static_cast<int>(rng() % nodes))->Path(),
-                   0.05 + (rng() % 30) / 100.0);
-    for (long i = nodeItems; i < items; ++i) {
-        if (rng() % 20 == 0)
-            d->AddItem(TPartDiscountItem::StaticClass(), "NO-SUCH-" + std::to_string(i), 0.5);
-        else
-            d->AddItem(TPartDiscountItem::StaticClass(), c.GetParts().Entry(static_cast<int>(rng() % parts))->PartNo(),
-                       0.05 + (rng() % 40) / 100.0);
-    }
-    return d;
 }
 
 }  // namespace
@@ -106,7 +87,7 @@ int main() {
         for (long items : Sizes("ORTELLO_BENCH_ITEMS", "2500,10000")) {
             c.Schedules().Clear();
             for (const char* name : {"One", "Two"}) {
-                auto s = MakeSchedule(c, items, name, name[0] == 'O' ? 1u : 2u);
+                auto s = MakeSchedule(c, items, name, name[0] == 'O' ? 1u : 2u, 20);
                 s->SetCollection(&c.Schedules());
                 c.Schedules().Add(std::move(s));
             }

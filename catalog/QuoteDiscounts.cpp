@@ -1,5 +1,8 @@
 #include "catalog/QuoteDiscounts.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace ortello {
 
 TLOMEntry* FindCatalogEntry(const TLOMDataList& parts, const TLOMQuoteEntry& entry) {
@@ -27,14 +30,23 @@ void ApplyToQuoteList(const TCustomDiscount& schedule, TQuoteList& list) {
 }
 
 void ApplyToQuoteList(const TCustomDiscount& schedule, const TLOMDataList& parts, TQuoteList& list) {
+    // The first item of each path, by its upper-cased text: a quotation is priced
+    // again after every change, so the items are looked up once per line, not searched.
+    std::unordered_map<std::string, int> items;
+    items.reserve(static_cast<size_t>(schedule.Count()));
+    for (int k = 0; k < schedule.Count(); ++k) items.emplace(UpperCase(schedule.Item(k)->Path()), k);
+    auto find = [&](std::string_view path) {
+        const auto it = items.find(UpperCase(path));
+        return it == items.end() ? -1 : it->second;
+    };
     for (int i = 0; i < list.Count(); ++i) {
         TLOMQuoteEntry* line = list.Entry(i);
         const TLOMEntry* found = FindCatalogEntry(parts, *line);
         if (!found) continue;
         // Only the part's own node counts, and it wins over an item for the part.
         int k = -1;
-        if (const TLOMBaseNode* node = found->Parent()) k = schedule.IndexOfPath(node->Path());
-        if (k < 0) k = schedule.IndexOfPath(found->PartNo());
+        if (const TLOMBaseNode* node = found->Parent()) k = find(node->Path());
+        if (k < 0) k = find(found->PartNo());
         if (k >= 0) line->SetDiscount(schedule.Item(k)->Discount());
     }
     list.RecalculateTotals();

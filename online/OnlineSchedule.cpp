@@ -68,7 +68,7 @@ void StoreSchedule(TSettingsStore& store, const std::string& key, TDateTime now,
 void ReportOnce(TMessageDialogPort& dialogs, const std::string& problem, std::string& lastReported) {
     if (problem == lastReported) return;
     lastReported = problem;
-    if (!problem.empty()) dialogs.MessageDlg(problem, mtError, mbOK);
+    if (!problem.empty()) dialogs.MessageDlg(problem, mtError, Buttons({mbOK}));
 }
 
 void EnsureKey(TSettingsStore& store, const std::string& key) {

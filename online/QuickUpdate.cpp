@@ -120,7 +120,7 @@ void TQuickUpdateDlg::ReminderCheck() {
     if (check.Action != raAsk) return;
     TMessageDialogPort& dialogs = Ports.Dialog();
     dialogs.Beep();
-    if (dialogs.MessageDlg(kReminderQuestion, mtInformation, mbYesNoCancel) == mrYes) RunQuickUpdate();
+    if (dialogs.MessageDlg(kReminderQuestion, mtInformation, Buttons({mbYes, mbNo, mbCancel})) == mrYes) RunQuickUpdate();
 }
 
 std::string TQuickUpdateDlg::UpdateFolder() { return CommonFilesSubfolder(Ports.Store(), "updates"); }
@@ -159,7 +159,7 @@ bool TQuickUpdateDlg::DownloadFile(const std::string& url, const std::string& fo
         return DownloadToFile(Ports.Download(), url, folder + fileName, displayName);
     } catch (const std::exception&) {
         Ports.Dialog().Beep();
-        Ports.Dialog().MessageDlg(UnableToDownloadMessage(displayName), mtError, mbOK);
+        Ports.Dialog().MessageDlg(UnableToDownloadMessage(displayName), mtError, Buttons({mbOK}));
         return false;
     }
 }
@@ -180,15 +180,15 @@ bool TQuickUpdateDlg::UpdateNow(TQuickUpdateView& view) {
 
     if (action == uaProgramFiles && rows.size() > 2) {
         dialogs.Beep();
-        if (dialogs.MessageDlg(kManyProgramsQuestion, mtWarning, mbYesNoCancel) != mrYes) {
+        if (dialogs.MessageDlg(kManyProgramsQuestion, mtWarning, Buttons({mbYes, mbNo, mbCancel})) != mrYes) {
             dialogs.Beep();
-            dialogs.MessageDlg(kUpdateCancelled, mtError, mbOK);
+            dialogs.MessageDlg(kUpdateCancelled, mtError, Buttons({mbOK}));
             return false;
         }
     }
     if (!Ports.Download().IsConnected()) {
         dialogs.Beep();
-        dialogs.MessageDlg(kNoConnection, mtError, mbOK);
+        dialogs.MessageDlg(kNoConnection, mtError, Buttons({mbOK}));
         return false;
     }
     if (action == uaProgramFiles) return UpdatePrograms(rows);
@@ -198,7 +198,7 @@ bool TQuickUpdateDlg::UpdateNow(TQuickUpdateView& view) {
                       kPricingInstaller, kPricingDisplayName))
         return false;
     dialogs.Beep();
-    dialogs.MessageDlg(kDownloadComplete, mtInformation, mbOK);
+    dialogs.MessageDlg(kDownloadComplete, mtInformation, Buttons({mbOK}));
     Ports.Desktop().OpenFile(folder + kPricingInstaller);
     return true;
 }
@@ -216,7 +216,7 @@ bool TQuickUpdateDlg::UpdatePrograms(const std::vector<int>& rows) {
                                      rows_[static_cast<size_t>(r)].Name);
     }
     dialogs.Beep();
-    dialogs.MessageDlg(allDownloaded ? kUpdatesDownloaded : kSomeNotDownloaded, mtInformation, mbOK);
+    dialogs.MessageDlg(allDownloaded ? kUpdatesDownloaded : kSomeNotDownloaded, mtInformation, Buttons({mbOK}));
 
     for (int r : rows) {
         const TUpdateProgram* p = FindProgram(rows_[static_cast<size_t>(r)].Name);

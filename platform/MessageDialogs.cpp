@@ -4,23 +4,29 @@
 
 namespace ortello {
 
+TModalResult TScriptedMessageDialogs::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    Asked.push_back({text, type, buttons});
+    if (Answers.empty()) return DefaultAnswer;
+    const TModalResult r = Answers.front();
+    Answers.pop_front();
+    return r;
+}
+
 namespace {
 
 TModalResult OnlyButton(TMsgDlgButtons buttons) {
-    switch (buttons) {
-        case mbYes: return mrYes;
-        case mbNo: return mrNo;
-        case mbCancel: return mrCancel;
-        default: return mrOk;
-    }
+    if (buttons == Buttons({mbYes})) return mrYes;
+    if (buttons == Buttons({mbNo})) return mrNo;
+    if (buttons == Buttons({mbCancel})) return mrCancel;
+    return mrOk;
 }
 
-bool SingleButton(TMsgDlgButtons b) { return b == mbYes || b == mbNo || b == mbOK || b == mbCancel; }
+bool SingleButton(TMsgDlgButtons b) { return b != 0 && (b & (b - 1)) == 0; }
 
 }  // namespace
 
-TModalResult TMemoryMessageDialogs::MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons) {
-    Messages.push_back({std::string(text), type, buttons});
+TModalResult TMemoryMessageDialogs::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    Messages.push_back({text, type, buttons});
     if (SingleButton(buttons)) return OnlyButton(buttons);
     if (Answers.empty()) return mrCancel;
     const TModalResult r = Answers.front();
@@ -38,7 +44,7 @@ namespace {
 
 class TConsoleDialogs : public TMessageDialogPort {
 public:
-    TModalResult MessageDlg(std::string_view text, TMsgDlgType, TMsgDlgButtons buttons) override {
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType, TMsgDlgButtons buttons) override {
         std::string line;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\r') {
@@ -49,11 +55,11 @@ public:
             }
         }
         std::fprintf(stderr, "%s\n", line.c_str());
-        if (buttons & mbNo) return mrNo;
-        if (buttons & mbCancel) return mrCancel;
-        return OnlyButton(buttons & (mbOK | mbYes));
+        if (HasButton(buttons, mbNo)) return mrNo;
+        if (HasButton(buttons, mbCancel)) return mrCancel;
+        if (HasButton(buttons, mbOK)) return mrOk;
+        return HasButton(buttons, mbYes) ? mrYes : mrOk;
     }
-    void Beep() override {}
 };
 
 std::unique_ptr<TMessageDialogPort>& Slot() {

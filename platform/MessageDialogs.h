@@ -1,35 +1,57 @@
-// Modal message boxes and the system beep, as the core asks for them.
+// Modal questions to the user: a text, an icon and a set of buttons, answered
+// with the button chosen. The window program shows message boxes; tests and
+// the command-line companion answer from a queue.
 //
 // Texts may hold "\r\n" or "\r" line breaks; a port shows each as one break.
-// The window program installs message boxes; tests use the in-memory port,
-// which records what was shown and answers from a script.
 #pragma once
 
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace ortello {
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-
-// A set of buttons: mbYes | mbNo | mbCancel.
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+// A set of TMsgDlgBtn as bits.
 using TMsgDlgButtons = unsigned;
-inline constexpr TMsgDlgButtons mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8;
-inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr TMsgDlgButtons Buttons(std::initializer_list<TMsgDlgBtn> buttons) {
+    TMsgDlgButtons set = 0;
+    for (TMsgDlgBtn b : buttons) set |= 1u << b;
+    return set;
+}
+constexpr bool HasButton(TMsgDlgButtons set, TMsgDlgBtn b) { return (set & (1u << b)) != 0; }
 
-// What closed the box; mrNone when it was closed some other way.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+enum TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll, mrNoToAll, mrYesToAll };
 
 class TMessageDialogPort {
 public:
     virtual ~TMessageDialogPort() = default;
-    virtual TModalResult MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
-    virtual void Beep() = 0;
+    virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // The system beep that goes with some messages; silent unless a port sounds it.
+    virtual void Beep() {}
 };
 
+// Answers from a queue and remembers every question; with the queue empty it
+// answers DefaultAnswer.
+class TScriptedMessageDialogs : public TMessageDialogPort {
+public:
+    struct Question {
+        std::string Text;
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+    };
+    std::deque<TModalResult> Answers;
+    TModalResult DefaultAnswer = mrNo;
+    std::vector<Question> Asked;
+
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+};
+
+// Records what was shown. A box with one button answers with it; boxes with
+// more take the Answers in turn, and mrCancel when none is left.
 class TMemoryMessageDialogs : public TMessageDialogPort {
 public:
     struct Shown {
@@ -38,12 +60,10 @@ public:
         TMsgDlgButtons Buttons;
     };
     std::vector<Shown> Messages;
-    // Answers taken in turn by boxes with more than one button; when none is
-    // left such a box answers mrCancel. A one-button box answers with its button.
     std::deque<TModalResult> Answers;
     int Beeps = 0;
 
-    TModalResult MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
     void Beep() override { ++Beeps; }
     // The texts shown, in order.
     std::vector<std::string> Texts() const;

@@ -1,5 +1,6 @@
-// The sales-support classes, registered by name. Needs the catalog's
-// registrations first (RegisterCatalogClasses); calling it again does nothing.
+// The sales-support classes and their property editors, registered by name.
+// Needs the catalog's registrations first (RegisterCatalogClasses); calling it
+// again does nothing.
 #pragma once
 
 namespace ortello {

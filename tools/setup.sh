@@ -9,7 +9,8 @@ build=${2:-$root/build}
 
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth poppler-utils
-          libcairo2-dev libfreetype-dev fonts-liberation2 libxlsxwriter-dev htmldoc sqlite3 libsqlite3-dev)
+          libcairo2-dev libfreetype-dev fonts-liberation2 libxlsxwriter-dev htmldoc sqlite3 libsqlite3-dev
+          libfontconfig-dev zlib1g-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -162,7 +162,8 @@ const std::vector<CommandInfo>& AllCommands() {
     static const std::vector<CommandInfo> all = [] {
         std::vector<CommandInfo> v;
         for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, DatasetCommands,
-                          UiCommands, CatalogDataCommands, ToolCommands, OnlineCommands})
+                          UiCommands, WorkspaceCommands, CatalogDataCommands, TermsCommands, ReportCommands,
+                          ToolCommands, OnlineCommands})
             for (CommandInfo& c : area()) v.push_back(std::move(c));
         return v;
     }();

@@ -8,6 +8,7 @@
 
 #include "app/DataModule.h"
 #include "app/Startup.h"
+#include "library/Json.h"
 
 namespace ortello::cli {
 
@@ -43,9 +44,15 @@ std::vector<CommandInfo> PricingCommands();   // PricingCommands.cpp
 std::vector<CommandInfo> QuoteCommands();     // QuoteCommands.cpp
 std::vector<CommandInfo> DatasetCommands();   // DatasetCommands.cpp
 std::vector<CommandInfo> UiCommands();        // UiCommands.cpp
+std::vector<CommandInfo> WorkspaceCommands(); // WorkspaceCommands.cpp
 std::vector<CommandInfo> CatalogDataCommands();  // CatalogDataCommands.cpp
+std::vector<CommandInfo> TermsCommands();     // TermsCommands.cpp
+std::vector<CommandInfo> ReportCommands();    // ReportCommands.cpp
 std::vector<CommandInfo> ToolCommands();      // ToolCommands.cpp
 std::vector<CommandInfo> OnlineCommands();    // OnlineCommands.cpp
+
+// Every published property of a contact record as one JSON object (QuoteCommands.cpp).
+void WriteContact(JsonWriter& j, const TContactInformation& contact);
 
 // Runs one command line (without the program name); returns the exit code.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

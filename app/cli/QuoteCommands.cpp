@@ -7,10 +7,9 @@
 #include "catalog/QuoteDiscounts.h"
 #include "catalog/QuoteModel.h"
 #include "library/Json.h"
+#include "workspace/QuotePreview.h"
 
 namespace ortello::cli {
-
-namespace {
 
 void WriteContact(JsonWriter& j, const TContactInformation& ci) {
     j.BeginObject();
@@ -27,6 +26,8 @@ void WriteContact(JsonWriter& j, const TContactInformation& ci) {
     }
     j.EndObject();
 }
+
+namespace {
 
 std::string QuoteJson(const TLOMQuoteList& q) {
     JsonWriter j;
@@ -71,7 +72,7 @@ std::string QuoteJson(const TLOMQuoteList& q) {
 
 int Quote(Context& ctx) {
     std::string file, saveTo;
-    bool copyText = false;
+    bool copyText = false, preview = false;
     for (size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& a = ctx.args[i];
         if (a == "--save") {
@@ -79,6 +80,8 @@ int Quote(Context& ctx) {
             saveTo = ctx.args[++i];
         } else if (a == "--copy-text") {
             copyText = true;
+        } else if (a == "--preview") {
+            preview = true;
         } else if (file.empty()) {
             file = a;
         } else {
@@ -86,8 +89,20 @@ int Quote(Context& ctx) {
         }
     }
     if (file.empty()) throw Exception("quote needs a file");
-    if (copyText && !saveTo.empty()) throw Exception("--save and --copy-text do not go together");
+    if ((copyText ? 1 : 0) + (saveTo.empty() ? 0 : 1) + (preview ? 1 : 0) > 1)
+        throw Exception("--save, --copy-text and --preview do not go together");
     RegisterAllClasses();
+    if (preview) {
+        // What the open dialog shows beside the file; nothing for a file that is no quotation.
+        TLOMQuoteList shown;
+        JsonWriter j(false);
+        j.BeginArray();
+        if (auto lines = QuoteFilePreview(file, shown))
+            for (const std::string& line : *lines) j.String(line);
+        j.EndArray();
+        ctx.out << j.str() << "\n";
+        return 0;
+    }
     TLOMQuoteList q;
     q.LoadFromFile(file);
     if (!saveTo.empty()) {
@@ -234,7 +249,7 @@ int Build(Context& ctx) {
 
 std::vector<CommandInfo> QuoteCommands() {
     return {
-        {"quote", "FILE [--save OUT | --copy-text]", Quote},
+        {"quote", "FILE [--save OUT | --copy-text | --preview]", Quote},
         {"quote build",
          "-o OUT [--currency ctX] [--schedule DISPLAYNAME] [--terms NAME] [--option PARTNO]... "
          "[--cable PARTNO:LENGTH:PERFOOT[:BASE]]... PARTNO[:QTY[:GROUP]]...",

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +22,11 @@
 #include "app/gui/AboutDialog.h"
 #include "catalog/CatalogEditors.h"
 #include "catalog/Discounts.h"
+#include "catalog/QuoteModel.h"
 #include "library/StateBroadcast.h"
 #include "platform/SettingsStore.h"
+#include "reports/QuoteReports.h"
+#include "reports/gui/PreviewWindow.h"
 
 namespace ortello {
 
@@ -106,6 +111,8 @@ TfrmOrtello::TfrmOrtello(TDataModule1& dataModule) : dm_(dataModule) {
     setCentralWidget(split);
 
     QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("Print Pre&view...", this, &TfrmOrtello::PreviewQuotation);
+    file->addSeparator();
     QAction* exit = file->addAction("E&xit", this, &QWidget::close);
     exit->setShortcut(QKeySequence::Quit);
     QMenu* edit = menuBar()->addMenu("&Edit");
@@ -248,6 +255,29 @@ void TfrmOrtello::FindPart() {
         statusBar()->showMessage(QString("Part \"%1\" is not in the catalog").arg(text), 5000);
         QApplication::beep();
     }
+}
+
+// Until quotations open in tabs, the preview shows a quotation file chosen here.
+void TfrmOrtello::PreviewQuotation() {
+    const QString path = QFileDialog::getOpenFileName(this, "Print Preview", QString::fromStdString(QuotesFolder()),
+                                                      "Ortello Quotation (*.otq *.eqt);;Any File (*)");
+    if (path.isEmpty()) return;
+    auto quote = std::make_shared<TLOMQuoteList>();
+    try {
+        quote->LoadFromFile(path.toStdString());
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, "Print Preview", QString::fromStdString(e.what()));
+        return;
+    }
+    auto* reports = dynamic_cast<TdmOrtelloQuoteReports*>(dm_.QuoteReports.get());
+    if (!reports) return;
+    auto* preview = new TfrmReportPreview(
+        [quote, reports] { return reports->Prepare(*quote, *quote->ContactInfo(), Date()); }, this);
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle("Print Preview - " + QFileInfo(path).fileName());
+    preview->show();
+    preview->Regenerate();
 }
 
 void TfrmOrtello::About() {

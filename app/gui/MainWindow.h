@@ -53,6 +53,7 @@ private:
     void ShowNode(QTreeWidgetItem* item);
     void FindPart();
     void About();
+    void PreviewQuotation();
     void RestoreSettings();
     void SaveSettings();
     // Currency and schedule choosers follow the catalog's pricing state.

@@ -110,20 +110,21 @@ bool TQtDownloadPort::Fetch(const std::string& url, const std::string& what, std
 
 // ---------------------------------------------------------------- message boxes
 
-TModalResult TQtMessageDialogs::MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons) {
+TModalResult TQtMessageDialogs::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     static const struct {
         QMessageBox::Icon icon;
         const char* title;
     } kinds[] = {{QMessageBox::Warning, "Warning"},
                  {QMessageBox::Critical, "Error"},
                  {QMessageBox::Information, "Information"},
-                 {QMessageBox::Question, "Confirmation"}};
+                 {QMessageBox::Question, "Confirmation"},
+                 {QMessageBox::NoIcon, "Message"}};
     const auto& kind = kinds[type];
     QMessageBox::StandardButtons qb;
-    if (buttons & mbYes) qb |= QMessageBox::Yes;
-    if (buttons & mbNo) qb |= QMessageBox::No;
-    if (buttons & mbOK) qb |= QMessageBox::Ok;
-    if (buttons & mbCancel) qb |= QMessageBox::Cancel;
+    if (HasButton(buttons, mbYes)) qb |= QMessageBox::Yes;
+    if (HasButton(buttons, mbNo)) qb |= QMessageBox::No;
+    if (HasButton(buttons, mbOK)) qb |= QMessageBox::Ok;
+    if (HasButton(buttons, mbCancel)) qb |= QMessageBox::Cancel;
     if (!qb) qb = QMessageBox::Ok;
     const QString shown = MessageText(text);
     QMessageBox box(kind.icon, kind.title, shown, qb, QApplication::activeWindow());

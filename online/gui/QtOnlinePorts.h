@@ -43,7 +43,7 @@ private:
 // QMessageBox over the active window, titled by the kind of message.
 class TQtMessageDialogs : public TMessageDialogPort {
 public:
-    TModalResult MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
     void Beep() override;
 };
 

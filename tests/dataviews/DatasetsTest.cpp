@@ -74,8 +74,8 @@ TEST(DataModuleDatasets, InTheirPlacesAndOpenedAtStartUp) {
         "SiteInfoDataSet1",   "SpecMasters1",       "QuoteDataSource",    "ContactDataSource",
         "QuoteDataset1",      "AvailabilityCodes",  "ContactDataset",     "SiteInfoDataSource",
         "ReportDataSource",   "ReportDataset",      "ReportContactInfo",  "OTStateController1",
-        "EntryCopyController1", "TermsDataSource",  "ListDataSet1",       "QORListController1",
-        "AttachPropDataSet1"};
+        "EntryCopyController1", "OrtelloTerms1",    "OrtelloTermsGroups1", "TermsDataSource",
+        "ListDataSet1",       "QORListController1", "AttachPropDataSet1"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(dm.QuoteDataset1->Availability(), dm.AvailabilityCodes);
     EXPECT_EQ(dm.ReportDataset->Availability(), nullptr);
@@ -90,7 +90,9 @@ TEST(DataModuleDatasets, InTheirPlacesAndOpenedAtStartUp) {
     EXPECT_EQ(dm.SiteInfoDataSet1->RecordCount(), 1);
     EXPECT_EQ(dm.QuoteDataSource->DataSet(), dm.QuoteDataset1);
     EXPECT_EQ(dm.TermsDataSource->DataSet(), dm.ListDataSet1);
-    EXPECT_EQ(dm.ListDataSet1->FieldDefs().Count(), 0);
+    // The terms list presents the clauses of the group being printed.
+    EXPECT_EQ(dm.ListDataSet1->DataList(), dm.OrtelloTermsGroups1);
+    EXPECT_GE(dm.ListDataSet1->FieldDefs().IndexOf("Text"), 0);
     EXPECT_EQ(dm.AttachPropDataSet1->FieldDefs().Count(), 0);
     // The catalog dataset has no catalog on the module.
     EXPECT_EQ(dm.DAVNodeData1->GetParts().Count(), 4);

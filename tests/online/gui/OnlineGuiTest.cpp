@@ -357,7 +357,7 @@ TEST(ActivationWatcher, ChecksRunOnActivationButNotOnReturningFromTheirOwnDialog
 
     struct DeactivatingDialogs : TMemoryMessageDialogs {
         QWidget* window = nullptr;
-        TModalResult MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons) override {
+        TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
             // The question takes the focus from the window while it is open.
             QEvent deactivate(QEvent::WindowDeactivate);
             QApplication::sendEvent(window, &deactivate);

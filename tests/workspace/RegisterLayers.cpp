@@ -1,0 +1,13 @@
+#include "tests/TestRegistration.h"
+
+#include "catalog/Registration.h"
+#include "dataviews/Registration.h"
+#include "library/Registration.h"
+#include "workspace/Registration.h"
+
+void ortello::test::RegisterLayers() {
+    RegisterLibraryClasses();
+    RegisterCatalogClasses();
+    RegisterDataviewsClasses();
+    RegisterWorkspaceClasses();
+}
