@@ -17,6 +17,7 @@ void RegisterLibraryClasses() {
     RegisterFindFileClasses();
     RegisterCollectionClasses();
     RegisterLibraryEditors();
+    RegisterCollectionClasses();
 }
 
 }  // namespace ortello

@@ -1,6 +1,8 @@
 #include "online/Registration.h"
 
 #include "online/ExternalTools.h"
+#include "online/News.h"
+#include "online/QuickUpdate.h"
 
 namespace ortello {
 
@@ -9,6 +11,8 @@ void RegisterOnlineClasses() {
     if (done) return;
     done = true;
     RegisterExternalToolClasses();
+    RegisterClass(TQuickUpdateDlg::StaticClass());
+    RegisterClass(TNewsDlg::StaticClass());
 }
 
 }  // namespace ortello

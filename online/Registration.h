@@ -1,5 +1,5 @@
-// The classes of the online services and external programs, registered by
-// name. Needs the library's registrations first; calling it again does nothing.
+// The online services' and external tools' classes, registered by name. Needs
+// the library's registrations first; calling it again does nothing.
 #pragma once
 
 namespace ortello {

@@ -1,10 +1,13 @@
 // Modal questions to the user: a text, an icon and a set of buttons, answered
 // with the button chosen. The window program shows message boxes; tests and
 // the command-line companion answer from a queue.
+//
+// Texts may hold "\r\n" or "\r" line breaks; a port shows each as one break.
 #pragma once
 
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ class TMessageDialogPort {
 public:
     virtual ~TMessageDialogPort() = default;
     virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // The system beep that goes with some messages; silent unless a port sounds it.
+    virtual void Beep() {}
 };
 
 // Answers from a queue and remembers every question; with the queue empty it
@@ -44,5 +49,30 @@ public:
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
 };
+
+// Records what was shown. A box with one button answers with it; boxes with
+// more take the Answers in turn, and mrCancel when none is left.
+class TMemoryMessageDialogs : public TMessageDialogPort {
+public:
+    struct Shown {
+        std::string Text;
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+    };
+    std::vector<Shown> Messages;
+    std::deque<TModalResult> Answers;
+    int Beeps = 0;
+
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    void Beep() override { ++Beeps; }
+    // The texts shown, in order.
+    std::vector<std::string> Texts() const;
+};
+
+// The process-wide port. The default writes the text to standard error and
+// answers like a user who declines: No, else Cancel, else OK.
+TMessageDialogPort& MessageDialogs();
+// Installs a port (null restores the default).
+void SetMessageDialogPort(std::unique_ptr<TMessageDialogPort> port);
 
 }  // namespace ortello

@@ -1,9 +1,16 @@
+// Time in the window program without stopping its windows.
+//
 // A one-shot timer: the action runs once, on the interface thread, after the
 // interval, unless the timer is stopped or started again first. The window
 // program uses a real timer; tests fire the in-memory one by hand.
+//
+// A wait: returns after a while, the window program painting and handling its
+// events meanwhile; tests only record the waits.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace ortello {
 
@@ -40,5 +47,23 @@ private:
     std::function<void()> action_;
     int interval_ = 0;
 };
+
+class TTimerPort {
+public:
+    virtual ~TTimerPort() = default;
+    // Returns after `milliseconds` have passed.
+    virtual void Wait(int milliseconds) = 0;
+};
+
+class TMemoryTimer : public TTimerPort {
+public:
+    std::vector<int> Waits;
+    void Wait(int milliseconds) override { Waits.push_back(milliseconds); }
+};
+
+// The process-wide port: until another is installed, one that sleeps.
+TTimerPort& Timer();
+// Installs a port (null restores the default).
+void SetTimerPort(std::unique_ptr<TTimerPort> port);
 
 }  // namespace ortello
