@@ -4,8 +4,6 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QNetworkProxyFactory>
@@ -18,13 +16,6 @@
 #include <stdexcept>
 
 namespace ortello {
-
-QString MessageText(std::string_view text) {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    s.replace("\r\n", "\n");
-    s.replace('\r', '\n');
-    return s;
-}
 
 // ---------------------------------------------------------------- downloads
 
@@ -107,45 +98,6 @@ bool TQtDownloadPort::Fetch(const std::string& url, const std::string& what, std
     bytes.assign(data.constData(), static_cast<size_t>(data.size()));
     return true;
 }
-
-// ---------------------------------------------------------------- message boxes
-
-TModalResult TQtMessageDialogs::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-    static const struct {
-        QMessageBox::Icon icon;
-        const char* title;
-    } kinds[] = {{QMessageBox::Warning, "Warning"},
-                 {QMessageBox::Critical, "Error"},
-                 {QMessageBox::Information, "Information"},
-                 {QMessageBox::Question, "Confirmation"},
-                 {QMessageBox::NoIcon, "Message"}};
-    const auto& kind = kinds[type];
-    QMessageBox::StandardButtons qb;
-    if (HasButton(buttons, mbYes)) qb |= QMessageBox::Yes;
-    if (HasButton(buttons, mbNo)) qb |= QMessageBox::No;
-    if (HasButton(buttons, mbOK)) qb |= QMessageBox::Ok;
-    if (HasButton(buttons, mbCancel)) qb |= QMessageBox::Cancel;
-    if (!qb) qb = QMessageBox::Ok;
-    const QString shown = MessageText(text);
-    QMessageBox box(kind.icon, kind.title, shown, qb, QApplication::activeWindow());
-    // Texts broken into lines by their author keep those lines, rather than
-    // being wrapped again at the box's own width.
-    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label"); label && shown.contains('\n')) {
-        int widest = 0;
-        for (const QString& line : shown.split('\n'))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-        if (widest <= 900) label->setMinimumWidth(widest + 4);
-    }
-    switch (box.exec()) {
-        case QMessageBox::Yes: return mrYes;
-        case QMessageBox::No: return mrNo;
-        case QMessageBox::Ok: return mrOk;
-        case QMessageBox::Cancel: return mrCancel;
-        default: return mrNone;
-    }
-}
-
-void TQtMessageDialogs::Beep() { QApplication::beep(); }
 
 // ---------------------------------------------------------------- desktop
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/Downloads.h"
-#include "platform/MessageDialogs.h"
+#include "platform/gui/QtMessageDialogs.h"
 #include "platform/Shell.h"
 #include "platform/Timer.h"
 
@@ -40,13 +40,6 @@ private:
     std::unique_ptr<QNetworkAccessManager> manager_;
 };
 
-// QMessageBox over the active window, titled by the kind of message.
-class TQtMessageDialogs : public TMessageDialogPort {
-public:
-    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
-    void Beep() override;
-};
-
 // QDesktopServices: files that exist, and http and https addresses only.
 class TQtShell : public TShellPort {
 public:
@@ -62,8 +55,5 @@ public:
 
 // Installs the four ports process-wide; downloads follow the desktop's proxy settings.
 void InstallQtOnlinePorts();
-
-// "\r\n" and "\r" as line feeds.
-QString MessageText(std::string_view text);
 
 }  // namespace ortello

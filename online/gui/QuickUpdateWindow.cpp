@@ -183,10 +183,11 @@ void TfrmUpdate::SetBusy(bool busy) {
         w->setEnabled(!busy);
     days_->setEnabled(!busy && runAgain_->isChecked());
     ActionChanged();
+    // Over this window only: the messages shown meanwhile take clicks as usual.
     if (busy)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        setCursor(Qt::BusyCursor);
     else
-        QApplication::restoreOverrideCursor();
+        unsetCursor();
 }
 
 void TfrmUpdate::UpdateNowClicked() {

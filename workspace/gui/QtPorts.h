@@ -1,5 +1,6 @@
 // The window program's side of the operating-system ports the workspace uses:
-// message boxes, a one-shot timer and the system clipboard.
+// message boxes (shared with the other windows), a one-shot timer and the
+// system clipboard.
 #pragma once
 
 #include <QPointer>
@@ -7,20 +8,10 @@
 #include <QWidget>
 
 #include "platform/Clipboard.h"
-#include "platform/MessageDialogs.h"
+#include "platform/gui/QtMessageDialogs.h"
 #include "platform/Timer.h"
 
 namespace ortello {
-
-// Modal message boxes over a parent window (none: centred on the screen).
-class TQtMessageDialogs : public TMessageDialogPort {
-public:
-    explicit TQtMessageDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
-
-private:
-    QPointer<QWidget> parent_;
-};
 
 class TQtOneShotTimer : public TOneShotTimer {
 public:

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -17,8 +18,10 @@
 #include "app/Startup.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/MessageWindow.h"
+#include "online/WebServer.h"
 #include "platform/SettingsStore.h"
 #include "tests/TestHome.h"
+#include "tests/online/gui/LoopbackHttpServer.h"
 
 using namespace ortello;
 namespace fs = std::filesystem;
@@ -131,4 +134,63 @@ TEST(Program, ALaterStartHandsItsFileToTheRunningProgram) {
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(10000);
+}
+
+// The program's first activation runs the online reminders: the quick update
+// schedule is started without a question, and news that are due are fetched
+// from the server the settings name (here the test's own, on the loopback).
+TEST(Program, ActivationFetchesDueNewsFromTheConfiguredServer) {
+    App();
+    Home home(kGood);
+    TLoopbackHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const QByteArray press = "<a HREF=\"viewpressrelease.asp?id=4&langid=1\">Mast kits for coastal sites</a>\r\n";
+    server.Serve("/whatsnew/pressreleases/default.asp", press);
+    server.Serve("/home/default.asp", "<!-- SpotLight -->\r\n<font color=\"red\">Tower of the month</font>\r\n");
+    const std::string registry = home.Path("registry.ini");
+    const std::string quickUpdateKey = "HKEY_CURRENT_USER\\Software\\Velmar\\QuickUpdate";
+    const std::string newsKey = "HKEY_CURRENT_USER\\Software\\Velmar\\News";
+    fs::create_directories(home.dir / "common");
+    {
+        TSettingsStore store(registry);
+        store.WriteString(kWebKey, "Server", server.Address().toStdString());
+        store.WriteString(kCommonFilesKey, "Path", home.Path("common"));
+        store.WriteString(newsKey, "NextUpdate", "1/1/2020");
+    }
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ORTELLO_REGISTRY", QString::fromStdString(registry));
+    const fs::path runtime = home.dir / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        env.remove(proxy);
+    program.setProcessEnvironment(env);
+    program.start(ORTELLO_PROGRAM, {"--home", QString::fromStdString(home.dir.string())});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The server answers from this process's event loop.
+    QDeadlineTimer deadline(60000);
+    while (server.requests.size() < 2 && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    const fs::path rawNews = home.dir / "common" / "news" / "rawnews.dat";
+    while (!fs::exists(rawNews) && !deadline.hasExpired()) QThread::msleep(20);
+    EXPECT_EQ(program.state(), QProcess::Running);  // the news window is open
+    program.kill();
+    program.waitForFinished(10000);
+
+    EXPECT_EQ(server.requests, QStringList({"/whatsnew/pressreleases/default.asp", "/home/default.asp"}));
+    std::ifstream in(rawNews, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), press.toStdString());
+    TSettingsStore store(registry);
+    std::string value;
+    EXPECT_TRUE(store.ReadString(quickUpdateKey, "NextUpdate", value));
+    EXPECT_TRUE(store.ReadString(quickUpdateKey, "Interval", value));
+    // Stored only when the window closes.
+    EXPECT_TRUE(store.ReadString(newsKey, "NextUpdate", value));
+    EXPECT_EQ(value, "1/1/2020");
 }

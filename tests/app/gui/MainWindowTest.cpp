@@ -22,9 +22,15 @@
 #include "app/Startup.h"
 #include "app/gui/Application.h"
 #include "app/gui/MainWindow.h"
+#include "app/gui/OnlineHooks.h"
 #include "app/gui/SingleInstance.h"
 #include "catalog/QuoteModel.h"
 #include "library/SectionIniFile.h"
+#include "online/WebServer.h"
+#include "platform/Downloads.h"
+#include "platform/MessageDialogs.h"
+#include "platform/Shell.h"
+#include "platform/Timer.h"
 #include "reports/gui/ExportDialog.h"
 #include "reports/gui/ReportPreview.h"
 #include "tests/TestHome.h"
@@ -374,6 +380,47 @@ TEST(MainWindow, ContactBoxWritesThroughTheWorkspaceAndEnterMovesOn) {
     h.w->Command("mnuUndo")->trigger();
     EXPECT_EQ(h.C().GridQuote()->ContactInfo()->Text(TContactInformation::cfCompanyName), "");
     EXPECT_EQ(company->text(), "");
+}
+
+TEST(MainWindow, QuickUpdateAndNewsOpenTheirWindowsOverTheMainWindow) {
+    WindowHome h;
+    InstallOnlineHooks();
+    struct Unhook {
+        ~Unhook() {
+            TMainWindowHooks& hooks = MainWindowHooks();
+            hooks.RunQuickUpdate = hooks.ShowNews = hooks.Activated = nullptr;
+            SetDownloadPort(nullptr);
+            SetMessageDialogPort(nullptr);
+            SetShellPort(nullptr);
+            SetTimerPort(nullptr);
+        }
+    } unhook;
+    // No network: the pages come from memory.
+    auto pages = std::make_unique<TMemoryDownloadPort>();
+    pages->Serve(WebServerAddress() + kPressReleasesPage, "<a HREF=viewpressrelease.asp?id=1&langid=1>Mast kits</a>\r\n");
+    pages->Serve(WebServerAddress() + kHomePage, "");
+    SetDownloadPort(std::move(pages));
+    h.Start();
+    h.w->UpdateCommands();
+    EXPECT_TRUE(h.w->Command("mnuQuickUpdate")->isEnabled());
+    EXPECT_TRUE(h.w->Command("mnuNews")->isEnabled());
+
+    QStringList seen;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            seen << modal->objectName() + (modal->parentWidget() == h.w.get() ? " over the main window" : "");
+            modal->close();
+        });
+    };
+    closeWhenShown();
+    h.w->Command("mnuQuickUpdate")->trigger();
+    closeWhenShown();
+    h.w->Command("mnuNews")->trigger();
+    EXPECT_EQ(seen, QStringList({"frmUpdate over the main window", "frmNews over the main window"}));
+    // Closing the news window stored its schedule.
+    EXPECT_EQ(TSettingsStore::Default().ReadString("HKEY_CURRENT_USER\\Software\\Velmar\\News", "Interval"), "7");
 }
 
 TEST(SingleInstance, HandsFilesToTheRunningProgramOverAPrivateSocket) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,7 +345,7 @@ TEST(NewsWindow, MemosAndClicks) {
     EXPECT_FALSE(w.Days()->isEnabled());
 }
 
-TEST(ActivationWatcher, ChecksRunOnActivationButNotOnReturningFromTheirOwnDialogs) {
+TEST(ActivationWatcher, ChecksRunOnActivationButNotOnReturningFromTheServicesOwnWindows) {
     OnlineHome home("online-watch");
     App();
     QWidget window;
@@ -352,32 +353,59 @@ TEST(ActivationWatcher, ChecksRunOnActivationButNotOnReturningFromTheirOwnDialog
     window.activateWindow();
     QApplication::setActiveWindow(&window);
     TActivationWatcher watcher(&window, home.quickUpdate, home.news);
-    home.store.WriteString(kQuickUpdateKey, kNextUpdate, "3/1/2026");
+    home.store.WriteString(kQuickUpdateKey, kNextUpdate, "3/1/2026");  // due: every check asks
     home.store.WriteString(kNewsKey, kNextUpdate, "0");
 
-    struct DeactivatingDialogs : TMemoryMessageDialogs {
-        QWidget* window = nullptr;
-        TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
-            // The question takes the focus from the window while it is open.
-            QEvent deactivate(QEvent::WindowDeactivate);
-            QApplication::sendEvent(window, &deactivate);
-            return TMemoryMessageDialogs::MessageDlg(text, type, buttons);
-        }
-    } dialogs;
-    dialogs.window = &window;
-    home.quickUpdate.Ports.Dialogs = &dialogs;
-    home.news.Ports.Dialogs = &dialogs;
-
-    auto activate = [&] {
-        QEvent e(QEvent::WindowActivate);
+    auto deactivate = [&] {
+        QEvent e(QEvent::WindowDeactivate);
         QApplication::sendEvent(&window, &e);
+    };
+    auto activate = [&] {
+        watcher.WindowActivated();
         QApplication::processEvents();
     };
+    struct FocusTakingDialogs : TMemoryMessageDialogs {
+        std::function<void()> deactivate, activate;
+        bool returnSeenWhileOpen = false;
+        TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
+            deactivate();  // the question takes the focus while it is open
+            const TModalResult r = TMemoryMessageDialogs::MessageDlg(text, type, buttons);
+            if (returnSeenWhileOpen) activate();
+            return r;
+        }
+    } dialogs;
+    dialogs.deactivate = deactivate;
+    dialogs.activate = activate;
+    home.quickUpdate.Ports.Dialogs = &dialogs;
+    home.news.Ports.Dialogs = &dialogs;
     ASSERT_TRUE(window.isActiveWindow());
+
     activate();
     EXPECT_EQ(dialogs.Messages.size(), 1u);  // asked
     activate();                              // back from the question: not again
     EXPECT_EQ(dialogs.Messages.size(), 1u);
     activate();                              // a new activation asks again
     EXPECT_EQ(dialogs.Messages.size(), 2u);
+    activate();
+    EXPECT_EQ(dialogs.Messages.size(), 2u);
+
+    // The return arrives while the checks still run: the next activation is a new one.
+    dialogs.returnSeenWhileOpen = true;
+    activate();
+    EXPECT_EQ(dialogs.Messages.size(), 3u);
+    activate();
+    EXPECT_EQ(dialogs.Messages.size(), 4u);
+    dialogs.returnSeenWhileOpen = false;
+
+    // A window opened by a menu command: no checks while it is open, none on returning from it.
+    watcher.RunOwn([&] {
+        deactivate();
+        activate();
+        EXPECT_EQ(dialogs.Messages.size(), 4u);
+        deactivate();
+    });
+    activate();
+    EXPECT_EQ(dialogs.Messages.size(), 4u);
+    activate();
+    EXPECT_EQ(dialogs.Messages.size(), 5u);
 }
