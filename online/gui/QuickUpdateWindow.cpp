@@ -80,7 +80,10 @@ TfrmUpdate::TfrmUpdate(QWidget* parent) : QDialog(parent) {
     updateNow_ = new QPushButton("&Update Now", this);
     cancel_ = new QPushButton("&Cancel", this);
     updateNow_->setDefault(true);
-
+    // The installers take a while to start; without a word the held window looks hung.
+    status_ = new QLabel("Updating, please wait...", this);
+    status_->setObjectName("lblStatus");
+    status_->hide();
 
     auto* reminder = new QHBoxLayout;
     reminder->addWidget(runAgain_);
@@ -89,6 +92,7 @@ TfrmUpdate::TfrmUpdate(QWidget* parent) : QDialog(parent) {
     reminder->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_);
     buttons->addStretch(1);
     buttons->addWidget(updateNow_);
     buttons->addWidget(cancel_);
@@ -182,6 +186,7 @@ void TfrmUpdate::SetBusy(bool busy) {
     for (QWidget* w : std::initializer_list<QWidget*>{pricing_, programFiles_, runAgain_, updateNow_, cancel_})
         w->setEnabled(!busy);
     days_->setEnabled(!busy && runAgain_->isChecked());
+    status_->setVisible(busy);
     ActionChanged();
     // Over this window only: the messages shown meanwhile take clicks as usual.
     if (busy)

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -37,6 +38,8 @@ public:
     QCheckBox* RunAgain() const { return runAgain_; }
     QComboBox* Days() const { return days_; }
     QPushButton* UpdateNowButton() const { return updateNow_; }
+    // Says that the update runs while the controls are held still.
+    QLabel* Status() const { return status_; }
     // The colour a row's text is drawn in now (selection aside).
     QColor RowTextColor(int row) const;
 
@@ -57,6 +60,7 @@ private:
     QComboBox* days_;
     QPushButton* updateNow_;
     QPushButton* cancel_;
+    QLabel* status_;
     std::vector<TUpdateRow> rows_;
     std::function<bool()> onUpdateNow_;
     bool busy_ = false;

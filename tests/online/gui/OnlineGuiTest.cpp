@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
@@ -308,18 +309,22 @@ TEST(QuickUpdateWindow, UpdateNowClosesTheWindowOnlyWhenTheUpdateRan) {
     TfrmUpdate w;
     w.SetRows({{"Alpha", "", false}});
     int presses = 0;
-    bool controlsHeld = false;
+    bool controlsHeld = false, statusShown = false, statusGoneBetween = false;
     QTimer::singleShot(0, [&] {
         w.UpdateNowButton()->click();  // answers false: stays open
+        statusGoneBetween = !w.Status()->isVisible() && w.UpdateNowButton()->isEnabled();
         w.UpdateNowButton()->click();  // answers true: closes
     });
     const bool ran = w.Execute([&] {
         controlsHeld = !w.UpdateNowButton()->isEnabled();
+        statusShown = w.Status()->isVisible();
         return ++presses == 2;
     });
     EXPECT_TRUE(ran);
     EXPECT_EQ(presses, 2);
     EXPECT_TRUE(controlsHeld);
+    EXPECT_TRUE(statusShown);
+    EXPECT_TRUE(statusGoneBetween);
 }
 
 TEST(NewsWindow, MemosAndClicks) {
