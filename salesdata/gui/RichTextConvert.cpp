@@ -30,6 +30,10 @@ QTextBlockFormat ToBlockFormat(const TParaFormat& p) {
     f.setLeftMargin(p.LeftIndent / kTwipsPerPixel);
     f.setRightMargin(p.RightIndent / kTwipsPerPixel);
     f.setTextIndent(p.FirstIndent / kTwipsPerPixel);
+    // A hanging indent's first tab goes to the indent, as the rich-text control has
+    // it (the document counts tab positions from where the first line starts).
+    if (p.FirstIndent < 0 && p.LeftIndent > 0)
+        f.setTabPositions({QTextOption::Tab(-p.FirstIndent / kTwipsPerPixel, QTextOption::LeftTab)});
     return f;
 }
 

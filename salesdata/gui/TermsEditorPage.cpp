@@ -155,6 +155,8 @@ void TTermsGroupTree::DragOver(QTreeWidgetItem* item) {
     item->setText(0, dragItem_->text(0));
     dragItem_->setText(0, text);
     dragItem_ = item;
+    // The highlight travels with the name; the node becomes current only on the drop.
+    selectionModel()->select(indexFromItem(item), QItemSelectionModel::ClearAndSelect);
 }
 
 void TTermsGroupTree::EndNameDrag(QTreeWidgetItem* item) {
@@ -332,10 +334,10 @@ void TTermsEditorPage::BuildWindow() {
         connect(e, &QLineEdit::textEdited, this, &TTermsEditorPage::WorkingCopyChanged);
         return e;
     };
-    peTermTitle_ = field("peTermTitle", "Title", "List.ActiveTerm.Title", 160);
+    peTermTitle_ = field("peTermTitle", "Title", "List.ActiveTerm.Title", 200);
     peTermTitle_->SetUpdateOnExit(true);
-    peTermRequried_ = field("peTermRequried", "Required", "List.ActiveTerm.Required", 90);
-    peTermReadOnly_ = field("peTermReadOnly", "Read Only", "List.ActiveTerm.ReadOnly", 95);
+    peTermRequried_ = field("peTermRequried", "Required", "List.ActiveTerm.Required", 120);
+    peTermReadOnly_ = field("peTermReadOnly", "Read Only", "List.ActiveTerm.ReadOnly", 125);
     layout->addWidget(bar);
 
     // The lists on the left, the editor on the right.
@@ -970,7 +972,16 @@ void TTermsEditorPage::UpdateFormatControls() {
     {
         const QSignalBlocker quiet(fontName_);
         const auto face = Uniform<std::string>(formats, [](const TCharFormat& f) { return f.FontName; });
-        const int index = face ? fontName_->findText(Q(*face), Qt::MatchFixedString) : -1;
+        int index = face ? fontName_->findText(Q(*face), Qt::MatchFixedString) : -1;
+        // A face the clauses name that the font system only substitutes ("Arial"
+        // here is Liberation Sans) is still shown, and offered, by its own name.
+        if (face && index < 0 && !face->empty()) {
+            const QString name = Q(*face);
+            index = 0;
+            while (index < fontName_->count() && fontName_->itemText(index).compare(name, Qt::CaseInsensitive) < 0)
+                ++index;
+            fontName_->insertItem(index, name);
+        }
         fontName_->setCurrentIndex(index);
         if (index >= 0) FillFontSizes(fontName_->itemText(index));
     }
