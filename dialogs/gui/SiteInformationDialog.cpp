@@ -14,7 +14,7 @@
 #include "catalog/EntryCopy.h"
 #include "dataviews/DataLinks.h"
 #include "dataviews/Datasets.h"
-#include "library/MessagePort.h"
+#include "platform/MessageDialogs.h"
 #include "library/PropertyAttach.h"
 #include "ui/gui/ColumnController.h"
 #include "ui/gui/FormControls.h"
@@ -337,7 +337,7 @@ void TfrmVRIXSiteInformation::accept() {
         CommitSiteSetup(*link_, *site_, *copy_, lists_.Selected());
     } catch (const std::exception& e) {
         // Nothing is lost: the dialog stays open with the user's entries.
-        ShowMessage(e.what());
+        MessageDialogs().MessageDlg(e.what(), mtError, Buttons({mbOK}));
         return;
     }
     QDialog::accept();

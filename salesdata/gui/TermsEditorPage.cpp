@@ -25,7 +25,7 @@
 #include <optional>
 
 #include "library/Files.h"
-#include "library/MessagePort.h"
+#include "platform/MessageDialogs.h"
 #include "library/Text.h"
 #include "reports/StyledText.h"
 #include "salesdata/TermsAndConditions.h"
@@ -41,6 +41,9 @@ constexpr const char* kNullName = "Null Names Are Not Allowed";
 constexpr const char* kDuplicateName = "Duplicate Name, Please Change";
 constexpr const char* kRtfFilter = "Rich Text Files (*.rtf)|*.rtf|Text Files (*.txt(|*.txt|All Files (*.*)|*.*";
 constexpr int kObjectRole = Qt::UserRole + 1;
+
+// A message box with its OK button.
+void Tell(const std::string& text) { MessageDialogs().MessageDlg(text, mtCustom, Buttons({mbOK})); }
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -677,7 +680,7 @@ void TTermsEditorPage::RestartTermRename(QTreeWidgetItem* item, const QString& m
         for (int i = 0; i < lvTerms_->topLevelItemCount() && !item; ++i)
             if (TermOf(lvTerms_->topLevelItem(i)) == term) item = lvTerms_->topLevelItem(i);
         if (!item) return;
-        ShowMessage(S(message));
+        Tell(S(message));
         const QString caption = QStringLiteral("Item%1").arg(lvTerms_->indexOfTopLevelItem(item));
         loading_ = true;
         item->setText(0, caption);
@@ -849,7 +852,7 @@ void TTermsEditorPage::RestartGroupRename(QTreeWidgetItem* item, const QString& 
         for (int i = 0; root && i < root->childCount() && !node; ++i)
             if (GroupOf(root->child(i)) == group) node = root->child(i);
         if (!node) return;
-        ShowMessage(S(message));
+        Tell(S(message));
         loading_ = true;
         node->setText(0, previous);
         group->SetName(S(previous));
@@ -1064,7 +1067,7 @@ bool TTermsEditorPage::ImportRtf(const QString& fileName) {
     try {
         bytes = ReadFileBytes(S(fileName));
     } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        Tell(e.what());
         return false;
     }
     loading_ = true;
@@ -1083,7 +1086,7 @@ bool TTermsEditorPage::ExportRtf(const QString& fileName) const {
         WriteFileAtomic(S(fileName), WriteRtf(DocumentToStyledText(*richEdit_->document())));
         return true;
     } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        Tell(e.what());
         return false;
     }
 }
@@ -1106,7 +1109,7 @@ bool TTermsEditorPage::ExportTerms(const QString& fileName) const {
         WriteFileAtomic(S(fileName), WriteRtf(all));
         return true;
     } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        Tell(e.what());
         return false;
     }
 }

@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "library/Files.h"
-#include "library/MessagePort.h"
+#include "platform/MessageDialogs.h"
 #include "reports/QuoteReportData.h"
 #include "reports/QuoteReportLayout.h"
 #include "reports/StyledText.h"
@@ -37,19 +37,12 @@ QApplication& App() {
     return *app;
 }
 
-class TCollectedMessages : public TMessagePort {
-public:
-    std::vector<std::string>* shown;
-    explicit TCollectedMessages(std::vector<std::string>* s) : shown(s) {}
-    void ShowMessage(std::string_view text) override { shown->emplace_back(text); }
-};
-
 // Shared terms and groups as the data module keeps them, in a throw-away home.
 struct TermsPage : ::testing::Test {
     TTestHome home{"termspage"};
     std::unique_ptr<TOrtelloTerms> terms = std::make_unique<TOrtelloTerms>();
     std::unique_ptr<TOrtelloTermsGroups> groups = std::make_unique<TOrtelloTermsGroups>();
-    std::vector<std::string> messages;
+    TMemoryMessageDialogs* dialogs = nullptr;
 
     TermsPage() {
         App();
@@ -59,9 +52,12 @@ struct TermsPage : ::testing::Test {
         groups->SetPath("bin\\");
         terms->SetGroups(groups.get());
         groups->SetTerms(terms.get());
-        SetMessagePort(std::make_unique<TCollectedMessages>(&messages));
+        auto port = std::make_unique<TMemoryMessageDialogs>();
+        dialogs = port.get();
+        SetMessageDialogPort(std::move(port));
     }
-    ~TermsPage() override { SetMessagePort(nullptr); }
+    ~TermsPage() override { SetMessageDialogPort(nullptr); }
+
 
     TOrtelloTAndC* Clause(const std::string& name, const std::string& text = {}) {
         TOrtelloTAndC* c = terms->TermsList()->AddNew();
@@ -220,19 +216,19 @@ TEST_F(TermsPage, ClauseRenamesAreCheckedAndRestartAfterARefusal) {
     TOrtelloTAndC* warranty = page->Terms().TermsList()->Item(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        messages.clear();
+        dialogs->Messages.clear();
         list.setCurrentItem(list.topLevelItem(1));
         page->RenameTerm();
         ASSERT_TRUE(list.Renaming());
         Type(list, c.typed);
         if (!c.message) {
-            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(dialogs->Texts().empty());
             EXPECT_FALSE(list.Renaming());
             EXPECT_EQ(warranty->Name(), c.typed);
             continue;
         }
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], c.message);
+        ASSERT_EQ(dialogs->Texts().size(), 1u);
+        EXPECT_EQ(dialogs->Texts()[0], c.message);
         // Restarted as "Item" + index; abandoning it leaves clause and caption alike.
         EXPECT_EQ(list.topLevelItem(1)->text(0), "Item1");
         EXPECT_TRUE(list.Renaming());
@@ -243,11 +239,11 @@ TEST_F(TermsPage, ClauseRenamesAreCheckedAndRestartAfterARefusal) {
     }
 
     // A new clause whose default name is taken goes the same way.
-    messages.clear();
+    dialogs->Messages.clear();
     page->NewTerm();
     QApplication::processEvents();
     ASSERT_EQ(list.topLevelItemCount(), 4);
-    EXPECT_EQ(messages, std::vector<std::string>{"Duplicate Name, Please Change"});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Duplicate Name, Please Change"});
     EXPECT_EQ(list.topLevelItem(3)->text(0), "Item3");
     EXPECT_EQ(page->Terms().TermsList()->Item(3)->Name(), "Item3");
     EXPECT_TRUE(list.Renaming());
@@ -283,13 +279,13 @@ TEST_F(TermsPage, GroupRenamesAreChecked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        messages.clear();
+        dialogs->Messages.clear();
         page->RenameGroup();
         ASSERT_TRUE(page->GroupTree()->Renaming());
         Type(*page->GroupTree(), c.typed);
-        EXPECT_EQ(messages.size(), c.message ? 1u : 0u);
+        EXPECT_EQ(dialogs->Texts().size(), c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(messages[0], c.message);
+            EXPECT_EQ(dialogs->Texts()[0], c.message);
             EXPECT_TRUE(page->GroupTree()->Renaming());  // asked again, with the name it had
             Type(*page->GroupTree(), "ignored", Qt::Key_Escape);
         }
@@ -498,8 +494,25 @@ TEST_F(TermsPage, TheFieldsEditTheWorkingCopy) {
     EXPECT_EQ(page->Terms().TermsList()->Item(0)->Name(), "Payment");
 }
 
-TEST_F(TermsPage, FontSizesOfAScalableFace) {
-    const QStringList sizes = TTermsEditorPage::FontSizes(QFont("Liberation Sans").family());
+TEST_F(TermsPage, TheFormattingBoxesShowAndSetFaceAndSize) {
+    Clause("Payment");
+    auto page = Open();
+    QComboBox& face = *page->FontNameBox();
+    QComboBox& size = *page->FontSizeBox();
+    EXPECT_EQ(face.currentText(), "Arial");  // the clause's face, though only substituted here
+    EXPECT_EQ(size.currentText(), "10");
+    page->Editor()->selectAll();
+    emit size.textActivated("14");
+    emit face.textActivated("Liberation Serif");
+    const TStyledText text = ReadRtfLines(*page->Terms().TermsList()->Item(0)->Text());
+    ASSERT_FALSE(text.Paragraphs.empty());
+    EXPECT_EQ(text.Paragraphs[0].Runs[0].Format.Size, 14);
+    EXPECT_EQ(text.Paragraphs[0].Runs[0].Format.FontName, "Liberation Serif");
+    page->Editor()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(face.currentText(), "Liberation Serif");
+    EXPECT_EQ(size.currentText(), "14");
+    // A scalable face offers the sixteen standard sizes.
+    const QStringList sizes = TTermsEditorPage::FontSizes("Liberation Serif");
     EXPECT_EQ(sizes.size(), 16);
     EXPECT_EQ(sizes.front(), "8");
     EXPECT_EQ(sizes.back(), "72");
