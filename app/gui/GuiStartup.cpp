@@ -8,6 +8,7 @@
 #include "app/gui/MessageWindow.h"
 #include "app/gui/OnlineHooks.h"
 #include "app/gui/Splash.h"
+#include "dialogs/gui/SiteInformationDialog.h"
 #include "platform/Process.h"
 #include "ui/gui/UiGuiRegistration.h"
 
@@ -17,6 +18,8 @@ TGuiStartup RunGuiStartup(QApplication& app) {
     TGuiStartup result;
     RegisterUiGuiClasses();
     InstallOnlineHooks();
+    RegisterSiteInformationForm();
+    MainWindowHooks().ShowSetupDialog = [](QWidget* window) { TOrtelloSetupDialog().ShowSetupDialog(window); };
     // While a sibling program runs, windows keep being drawn; clicks and keys wait for its end.
     SetRepaintHandler([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     auto splash = std::make_unique<TSplash>();
