@@ -1,5 +1,6 @@
 #include "app/gui/GuiStartup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,13 +9,27 @@
 #include "app/gui/MessageWindow.h"
 #include "app/gui/Splash.h"
 #include "platform/Process.h"
+#include "specpages/gui/SpecificationWindow.h"
 #include "ui/gui/UiGuiRegistration.h"
 
 namespace ortello {
 
+void InstallSpecificationWindow() {
+    // The window follows the main window's server; closing it releases "Show Specification".
+    MainWindowHooks().CreateSpecificationWindow = [](TfrmOrtello& window) -> QWidget* {
+        TfrmSpecificationMaster* spec = CreateSpecificationWindow(window.SpecServer(), &window);
+        if (spec)
+            spec->OnClosed = [&window] {
+                if (QAction* show = window.Command("btnShowSpecification")) show->setChecked(false);
+            };
+        return spec;
+    };
+}
+
 TGuiStartup RunGuiStartup(QApplication& app) {
     TGuiStartup result;
     RegisterUiGuiClasses();
+    InstallSpecificationWindow();
     // While a sibling program runs, windows keep being drawn; clicks and keys wait for its end.
     SetRepaintHandler([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     auto splash = std::make_unique<TSplash>();
