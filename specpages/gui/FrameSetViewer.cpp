@@ -1,10 +1,12 @@
 #include "specpages/gui/FrameSetViewer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStringDecoder>
@@ -12,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "library/Text.h"
-#include "online/gui/QtOnlinePorts.h"
 #include "platform/Shell.h"
 
 namespace ortello {
@@ -108,8 +109,23 @@ QString ResolveAgainst(const QString& folder, QString address, const QString& se
     return QFileInfo::exists(rooted) ? rooted : beside;
 }
 
+// The desktop's handlers: web addresses only when they are http or https, files only when they are there.
+class TDesktop : public TShellPort {
+public:
+    bool OpenFile(const std::string& path) override {
+        const QString file = QString::fromStdString(path);
+        return QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    }
+    bool OpenUrl(const std::string& url) override {
+        if (!IsWebAddress(url)) return false;
+        const QUrl address(QString::fromStdString(url));
+        const QString scheme = address.scheme().toLower();
+        return address.isValid() && (scheme == "http" || scheme == "https") && QDesktopServices::openUrl(address);
+    }
+};
+
 TShellPort& DesktopOr(TShellPort* port) {
-    static TQtShell desktop;
+    static TDesktop desktop;
     return port ? *port : desktop;
 }
 
@@ -177,7 +193,12 @@ void TFrameBrowser::SetPage(const QString& html) {
     document()->setDefaultStyleSheet(css);
     document()->setBaseUrl(path_.isEmpty() ? QUrl() : QUrl::fromLocalFile(path_));
     hoveredImage_.clear();
-    setHtml(html);
+    // Browsers read a colour of hex digits without its '#'; Qt's reader takes it for black.
+    static const QRegularExpression bareHex(R"(\b((?:bg)?color\s*=\s*)(["']?)([0-9A-Fa-f]{6}|[0-9A-Fa-f]{3})\2(?=[\s>]))",
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString shown = html;
+    shown.replace(bareHex, "\\1\\2#\\3\\2");
+    setHtml(shown);
 }
 
 QString TFrameBrowser::LinkTarget(const QUrl& link) const {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextTable>
 
 #include <filesystem>
 #include <memory>
@@ -73,6 +74,7 @@ struct Home : TTestHome {
         specs.Lists().Find("MWAnts")->LoadKindFromText("PartNum|F_B\r\nPart|Front to back\r\nMD4S59|30\r\n", "MWAnts.dat");
         specs.Lists().Find("BSA")->LoadKindFromText(
             "PartNum|PatFile|Gain_dBi\r\nPart|Pattern|Gain\r\nPAL-A|PATA|17\r\nPAL-B|PATB|17\r\n", "BSA.dat");
+        specs.SpecFields()->Add("MWAnts", {"F_B"});
         server.SetSpecMaster(&specs);
     }
     ~Home() { SetProcessPort(nullptr); }
@@ -135,6 +137,11 @@ TEST(SpecificationWindow, APartChangeRebuildsThePagesOnlyForAnotherPartNumber) {
     h.server.SelectPart(h.Dish());
     EXPECT_TRUE(w->SpecViewer()->toPlainText().contains("SpecMaster for MD4S59"));
     EXPECT_EQ(w->SpecViewer()->FilePath(), h.Page("SpecFile.html"));
+    // The first row's colour is written without its '#', and still shows white.
+    const QTextCursor row = w->SpecViewer()->document()->find("Front to back");
+    ASSERT_FALSE(row.isNull());
+    ASSERT_NE(row.currentTable(), nullptr);
+    EXPECT_EQ(row.currentTable()->cellAt(row).format().background().color(), QColor(Qt::white));
     EXPECT_EQ(Shown(pubs, "TechDocs"), h.Pubs("II-MD4.html"));
     EXPECT_TRUE(pubs->Frame("TechList")->toPlainText().contains("Installation Instructions"));
     EXPECT_EQ(pubs->HistoryCount(), 1);
