@@ -65,6 +65,7 @@ std::vector<THtmlTag> ScanHtmlTags(const QString& html, std::initializer_list<co
                 }
             }
             // Addresses lose line breaks and tabs, as browsers read them; other texts are tidied.
+            value.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
             if (attr == "href" || attr == "src")
                 value.remove('\r').remove('\n').remove('\t');
             else
