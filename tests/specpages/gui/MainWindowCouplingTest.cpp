@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "app/gui/Application.h"
 #include "app/gui/GuiStartup.h"
 #include "app/gui/MainWindow.h"
+#include "specpages/gui/FrameSetViewer.h"
 #include "specpages/gui/SpecificationWindow.h"
 #include "tests/TestHome.h"
 #include "ui/gui/CatalogViews.h"
