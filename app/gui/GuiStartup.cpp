@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/DataModule.h"
 #include "app/gui/MainWindow.h"
@@ -17,7 +18,18 @@ namespace ortello {
 void InstallSpecificationWindow() {
     // The window follows the main window's server; closing it releases "Show Specification".
     MainWindowHooks().CreateSpecificationWindow = [](TfrmOrtello& window) -> QWidget* {
-        TfrmSpecificationMaster* spec = CreateSpecificationWindow(window.SpecServer(), &window);
+        // Said once the main window is up, without holding up the start (or a --smoke run).
+        auto tell = [&window](const QString& text) {
+            QTimer::singleShot(0, &window, [&window, text] {
+                auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                                            QMessageBox::Ok, &window);
+                box->setObjectName("msgSpecificationWindow");
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setWindowModality(Qt::NonModal);
+                box->show();
+            });
+        };
+        TfrmSpecificationMaster* spec = CreateSpecificationWindow(window.SpecServer(), &window, tell);
         if (spec)
             spec->OnClosed = [&window] {
                 if (QAction* show = window.Command("btnShowSpecification")) show->setChecked(false);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -88,19 +87,14 @@ TEST(SpecificationCoupling, ShowSpecificationShowsTheWindowAndClosingItReleasesT
 
 TEST(SpecificationCoupling, WithoutTheMissingPublicationPageTheProgramRunsWithoutTheWindow) {
     Home h(false);
-    QString told;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            told = box->text();
-            box->accept();
-            answer.stop();
-        }
-    });
-    answer.start();
     h.Start();
-    answer.stop();
+    QCoreApplication::processEvents();
+    // The start goes on; the message waits beside the main window.
+    auto* box = h.w->findChild<QMessageBox*>("msgSpecificationWindow");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    const QString told = box->text();
     EXPECT_TRUE(told.contains(QString::fromStdString(h.Path("html/ODC.html")))) << told.toStdString();
     EXPECT_EQ(h.w->findChild<TfrmSpecificationMaster*>(), nullptr);
     h.SelectD2();
