@@ -1,7 +1,9 @@
 #include "app/gui/GuiStartup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/DataModule.h"
 #include "app/gui/MainWindow.h"
@@ -10,9 +12,33 @@
 #include "app/gui/Splash.h"
 #include "dialogs/gui/SiteInformationDialog.h"
 #include "platform/Process.h"
+#include "specpages/gui/SpecificationWindow.h"
 #include "ui/gui/UiGuiRegistration.h"
 
 namespace ortello {
+
+void InstallSpecificationWindow() {
+    // The window follows the main window's server; closing it releases "Show Specification".
+    MainWindowHooks().CreateSpecificationWindow = [](TfrmOrtello& window) -> QWidget* {
+        // Said once the main window is up, without holding up the start (or a --smoke run).
+        auto tell = [&window](const QString& text) {
+            QTimer::singleShot(0, &window, [&window, text] {
+                auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                                            QMessageBox::Ok, &window);
+                box->setObjectName("msgSpecificationWindow");
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setWindowModality(Qt::NonModal);
+                box->show();
+            });
+        };
+        TfrmSpecificationMaster* spec = CreateSpecificationWindow(window.SpecServer(), &window, tell);
+        if (spec)
+            spec->OnClosed = [&window] {
+                if (QAction* show = window.Command("btnShowSpecification")) show->setChecked(false);
+            };
+        return spec;
+    };
+}
 
 TGuiStartup RunGuiStartup(QApplication& app) {
     TGuiStartup result;
@@ -20,6 +46,7 @@ TGuiStartup RunGuiStartup(QApplication& app) {
     InstallOnlineHooks();
     RegisterSiteInformationForm();
     MainWindowHooks().ShowSetupDialog = [](QWidget* window) { TOrtelloSetupDialog().ShowSetupDialog(window); };
+    InstallSpecificationWindow();
     // While a sibling program runs, windows keep being drawn; clicks and keys wait for its end.
     SetRepaintHandler([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     auto splash = std::make_unique<TSplash>();

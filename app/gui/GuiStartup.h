@@ -18,4 +18,7 @@ struct TGuiStartup {
 };
 TGuiStartup RunGuiStartup(QApplication& app);
 
+// Lets every main window made from now on create its specification window.
+void InstallSpecificationWindow();
+
 }  // namespace ortello

@@ -111,6 +111,24 @@ TEST(SpecPages, SpecificationPage) {
     EXPECT_EQ(page.ToVector(), p);
 }
 
+TEST(SpecPages, DataTextsAreShownAsWrittenNotReadAsMarkup) {
+    Home home;
+    home.specs.Lists().Find("MWAnts")->LoadKindFromText(
+        "PartNum|VSWR\r\nPart|Return loss & VSWR\r\nMD4S59|< 1.5\r\n", "MWAnts.dat");
+    home.specs.SpecFields()->Add("MWAnts", {"VSWR"});
+    auto dish = Dish();
+    dish->SetDesc("Dish \"A\" <standard>");
+    dish->SetGraphicFile("none");
+    TStringList page;
+    BuildSpecPage(*dish, &home.specs, page);
+    const Lines lines = page.ToVector();
+    EXPECT_EQ(lines[8], "<td><font size=\"2\" face=\"Arial\">Dish &quot;A&quot; &lt;standard&gt;</font></td>");
+    const Lines row(lines.end() - 8, lines.end() - 5);
+    EXPECT_EQ(row, (Lines{"<tr bgcolor=\"ffffff\">",
+                          "<td><b><font size=\"2\" face=\"Arial\">Return loss &amp; VSWR</font></b></td>",
+                          "<td><font size=\"2\" face=\"Arial\">&lt; 1.5</font></td>"}));
+}
+
 TEST(SpecPages, DocumentsPageAndDefaultDocument) {
     Home home;
     auto dish = Dish();

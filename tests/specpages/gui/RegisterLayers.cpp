@@ -1,0 +1,5 @@
+#include "tests/TestRegistration.h"
+
+#include "app/Startup.h"
+
+void ortello::test::RegisterLayers() { RegisterAllClasses(); }
