@@ -40,7 +40,12 @@ QApplication& App() {
 }
 
 struct Home : TTestHome {
-    explicit Home(const std::string& catalog) : TTestHome("gui") { Write("data/M_dav.dat", catalog); }
+    // A complete home: without its "publication not available" page the program
+    // tells the user at start, and that message would take the first activation.
+    explicit Home(const std::string& catalog) : TTestHome("gui") {
+        Write("data/M_dav.dat", catalog);
+        Write("html/ODC.html", "<html><body><p>No publication selected</p></body></html>");
+    }
 };
 
 const char* const kGood =
