@@ -7,6 +7,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/MessageWindow.h"
 #include "app/gui/Splash.h"
+#include "dialogs/gui/SystemEditor.h"
 #include "platform/Process.h"
 #include "ui/gui/UiGuiRegistration.h"
 
@@ -15,6 +16,8 @@ namespace ortello {
 TGuiStartup RunGuiStartup(QApplication& app) {
     TGuiStartup result;
     RegisterUiGuiClasses();
+    RegisterDialogsGuiClasses();
+    InstallDialogsGuiPorts();
     // While a sibling program runs, windows keep being drawn; clicks and keys wait for its end.
     SetRepaintHandler([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     auto splash = std::make_unique<TSplash>();
