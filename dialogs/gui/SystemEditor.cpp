@@ -43,17 +43,17 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// "Text (*.txt)|*.txt|All Files (*.*)|*.*" as Qt writes it.
+// "Text (*.txt)|*.txt|(All Files *.*)|*.*" as Qt writes it: "Text (*.txt);;All Files (*.*)".
 QString QtFilter(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        if (!name.contains('(')) name += " (" + patterns + ")";
-        // Qt reads the patterns from the parentheses.
-        name = name.left(name.indexOf('(')).trimmed() + " (" + patterns + ")";
-        out << name;
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ').trimmed();
+        // The label is the name without its bracketed patterns, wherever they stand.
+        QStringList words;
+        for (const QString& w : QString(parts[i]).remove('(').remove(')').split(' ', Qt::SkipEmptyParts))
+            if (!w.contains('*')) words << w;
+        out << (words.isEmpty() ? patterns : words.join(' ')) + " (" + patterns + ")";
     }
     return out.join(";;");
 }
@@ -62,9 +62,14 @@ const QDate kDateEpoch(1899, 12, 30);
 QDate ToQDate(TDateTime dt) { return kDateEpoch.addDays(static_cast<qint64>(std::floor(dt))); }
 TDateTime FromQDate(const QDate& d) { return static_cast<TDateTime>(kDateEpoch.daysTo(d)); }
 
-// Changed discounts wear the colours of an active window caption.
-const QColor kCaptionBackground(10, 36, 106);
-const QColor kCaptionText(Qt::white);
+// Changed discounts are tinted with the selection colour, light enough that
+// selected rows and long runs of changed rows stay apart and readable.
+QColor ChangedBackground() {
+    const QPalette p = QApplication::palette();
+    const QColor h = p.color(QPalette::Highlight), b = p.color(QPalette::Base);
+    const auto mix = [](int x, int y) { return (x * 30 + y * 70) / 100; };
+    return QColor(mix(h.red(), b.red()), mix(h.green(), b.green()), mix(h.blue(), b.blue()));
+}
 
 class TQtMessagePort : public TMessagePort {
 public:
@@ -177,14 +182,16 @@ QVariant TDiscountTreeModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole:
             return index.column() == TDiscountEditor::colDiscount ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                                                    : QVariant();
-        case Qt::BackgroundRole: return editor_.IsChanged(item) ? QVariant(kCaptionBackground) : QVariant();
-        case Qt::ForegroundRole: return editor_.IsChanged(item) ? QVariant(kCaptionText) : QVariant();
+        case Qt::BackgroundRole: return editor_.IsChanged(item) ? QVariant(ChangedBackground()) : QVariant();
         default: return {};
     }
 }
 
 QVariant TDiscountTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return QString(TDiscountEditor::ColumnCaption(section));
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) return QString(TDiscountEditor::ColumnCaption(section));
+    if (role == Qt::TextAlignmentRole)
+        return int((section == TDiscountEditor::colDiscount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};
 }
 
@@ -338,10 +345,15 @@ void TfrmCustomerDiscounting::SaveSettings() const {
 // ---------------------------------------------------------------- Qt dialogs
 
 bool TQtDiscountEditorDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
-    if (ok) value = text.toStdString();
-    return ok;
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(Q(caption));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(value));
+    // Without a prompt the box would shrink to its buttons.
+    dialog.resize(360, dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = dialog.textValue().toStdString();
+    return true;
 }
 
 namespace {
@@ -529,7 +541,6 @@ void TfrmDiscountEditor::BuildDiscountPage(QWidget* page) {
     tree_->header()->setSectionResizeMode(TDiscountEditor::colDiscount, QHeaderView::Interactive);
     tree_->header()->resizeSection(TDiscountEditor::colName, 260);
     tree_->header()->resizeSection(TDiscountEditor::colDiscount, 90);
-    tree_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* delegate = new TDiscountDelegate(*editor_, tree_);
     delegate->BeforeEdit = [this](const QModelIndex& index) {
         SyncSelectionToEditor();
