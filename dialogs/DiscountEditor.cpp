@@ -190,6 +190,11 @@ void TDiscountEditor::ClearSelection() {
     for (TDiscountTreeItem& item : items_) item.Selected = false;
 }
 
+void TDiscountEditor::SetSelection(const std::vector<int>& items) {
+    ClearSelection();
+    for (int i : items) items_.at(static_cast<size_t>(i)).Selected = true;
+}
+
 std::vector<int> TDiscountEditor::SelectedItems() const {
     std::vector<int> out;
     for (int i = 0; i < Count(); ++i)

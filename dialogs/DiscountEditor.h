@@ -118,6 +118,8 @@ public:
     // Also remembers the item for "Select Children".
     void SetSelected(int i, bool on);
     void ClearSelection();
+    // Exactly these items become selected; the item touched last stays as it was.
+    void SetSelection(const std::vector<int>& items);
     std::vector<int> SelectedItems() const;
     int Focused() const { return focused_; }
     void SetFocused(int i) { focused_ = i; }

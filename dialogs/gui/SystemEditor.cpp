@@ -655,11 +655,9 @@ void TfrmDiscountEditor::UpdateFields() {
 void TfrmDiscountEditor::SyncSelectionToEditor() {
     if (!editor_) return;
     // The view's selection is the one the user sees; the editor follows it.
-    editor_->ClearSelection();
-    const QModelIndexList rows = tree_->selectionModel()->selectedRows();
-    for (const QModelIndex& i : rows) editor_->SetSelected(TDiscountTreeModel::ItemOf(i), true);
-    const int current = TDiscountTreeModel::ItemOf(tree_->currentIndex());
-    if (current >= 0 && editor_->Selected(current)) editor_->SetSelected(current, true);
+    std::vector<int> items;
+    for (const QModelIndex& i : tree_->selectionModel()->selectedRows()) items.push_back(TDiscountTreeModel::ItemOf(i));
+    editor_->SetSelection(items);
 }
 
 void TfrmDiscountEditor::SyncViewFromEditor() {

@@ -183,6 +183,13 @@ TEST(SystemEditor, ScheduleBuiltOnThePageSavesAndReloads) {
 
 TEST(SystemEditor, ContextMenuAndSearchMoveTheTreesSelection) {
     Window w;
+    // Select Children works below the row the user touched last.
+    w.form->Tree()->selectionModel()->setCurrentIndex(
+        w.Index("Antennas"), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.form->Command("mnuSelectChildren")->trigger();
+    EXPECT_EQ(w.form->Tree()->selectionModel()->selectedRows().size(), 8);
+    EXPECT_FALSE(w.form->Tree()->selectionModel()->isRowSelected(w.Index("Cable").row(), w.Index("Cable").parent()));
+
     w.Select({"Antennas"});
     w.form->ContextMenu()->popup(QPoint(0, 0));  // enables the entries for the selection
     QAction* subParts = w.form->Command("mnuSelectSubParts");
