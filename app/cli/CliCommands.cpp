@@ -163,7 +163,7 @@ const std::vector<CommandInfo>& AllCommands() {
         std::vector<CommandInfo> v;
         for (auto area : {CatalogCommands, LibraryCommands, PricingCommands, QuoteCommands, DatasetCommands,
                           UiCommands, WorkspaceCommands, CatalogDataCommands, TermsCommands, ReportCommands,
-                          ToolCommands, OnlineCommands})
+                          ToolCommands, OnlineCommands, DiscountEditCommands})
             for (CommandInfo& c : area()) v.push_back(std::move(c));
         return v;
     }();

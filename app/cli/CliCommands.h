@@ -50,6 +50,7 @@ std::vector<CommandInfo> TermsCommands();     // TermsCommands.cpp
 std::vector<CommandInfo> ReportCommands();    // ReportCommands.cpp
 std::vector<CommandInfo> ToolCommands();      // ToolCommands.cpp
 std::vector<CommandInfo> OnlineCommands();    // OnlineCommands.cpp
+std::vector<CommandInfo> DiscountEditCommands();  // DiscountEditCommands.cpp
 
 // Every published property of a contact record as one JSON object (QuoteCommands.cpp).
 void WriteContact(JsonWriter& j, const TContactInformation& contact);

@@ -11,7 +11,9 @@
 #include "app/gui/OnlineHooks.h"
 #include "app/gui/Splash.h"
 #include "dialogs/gui/SiteInformationDialog.h"
+#include "dialogs/gui/SystemEditor.h"
 #include "platform/Process.h"
+#include "salesdata/gui/TermsEditorPage.h"
 #include "specpages/gui/SpecificationWindow.h"
 #include "ui/gui/UiGuiRegistration.h"
 
@@ -43,6 +45,8 @@ void InstallSpecificationWindow() {
 TGuiStartup RunGuiStartup(QApplication& app) {
     TGuiStartup result;
     RegisterUiGuiClasses();
+    RegisterDialogsGuiClasses();
+    InstallDialogsGuiPorts();
     InstallOnlineHooks();
     RegisterSiteInformationForm();
     MainWindowHooks().ShowSetupDialog = [](QWidget* window) { TOrtelloSetupDialog().ShowSetupDialog(window); };
@@ -73,6 +77,14 @@ TGuiStartup RunGuiStartup(QApplication& app) {
     }
     TDataModule1::StartupListStart() = nullptr;
     TDataModule1::StartupStatus() = nullptr;
+    if (result.DataModule) {
+        // The system editor's second page works on copies of the data module's terms.
+        TDataModule1* dm = result.DataModule.get();
+        SystemEditorHooks().CreateTermsPage = [dm](QWidget* parent) -> std::pair<QWidget*, QMenu*> {
+            auto* page = new TTermsEditorPage(dm->OrtelloTerms1, dm->OrtelloTermsGroups1, parent);
+            return {page, page->FileMenu()};
+        };
+    }
     if (result.DataModule && result.DataModule->LoadErrors().Count() == 0) {
         result.MainWindow = std::make_unique<TfrmOrtello>(*result.DataModule);
     } else {
