@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#include <sys/mman.h>
+#include <new>
 
 #include "catalog/ProcessEnd.h"
 #include "library/LineReader.h"
@@ -242,7 +241,7 @@ int TIndexedList::LookupKey(std::string_view key) const {
     for (size_t s = SlotOf(hash, slotShift_);; s = (s + 1) & mask) {
         const auto& [h, pos] = slots_[s];
         if (pos == 0) return -1;
-        if (h != hash) continue;
+        if (h != hash || static_cast<size_t>(pos - 1) >= raw.size()) continue;
         const auto& e = *static_cast<TBasePartEntry*>(raw[static_cast<size_t>(pos - 1)]);
         if (SameText(KeyOf(e), key)) return pos - 1;
     }
@@ -327,8 +326,8 @@ const TClassInfo& TLOMNodeList::StaticClass() {
 
 namespace {
 // Blocks of memory that the loader's entries are laid out in, one after another,
-// given back in one step. (Huge pages were tried: the kernel's compaction for them
-// cost more than the page faults they saved.)
+// given back in one step. They come from the heap, so leak checkers still see the
+// texts the entries point to.
 class TEntryArena {
 public:
     TEntryArena() = default;
@@ -349,9 +348,8 @@ public:
             if (c >= b.base && c < b.base + b.size) return true;
         return false;
     }
-    bool Empty() const { return blocks_.empty(); }
     void Release() {
-        for (const Block& b : blocks_) ::munmap(b.base, b.size);
+        for (const Block& b : blocks_) ::operator delete(b.base);
         blocks_.clear();
         used_ = 0;
     }
@@ -363,11 +361,10 @@ private:
     };
     void NewBlock(size_t atLeast) {
         // Small catalogs take a small block; large ones grow to 64 MiB blocks.
-        size_t size = blocks_.empty() ? (size_t{1} << 20) : std::min(blocks_.back().size * 2, size_t{64} << 20);
+        size_t size = blocks_.empty() ? (size_t{1} << 16) : std::min(blocks_.back().size * 2, size_t{64} << 20);
         size = std::max(size, atLeast);
-        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        blocks_.push_back({static_cast<char*>(p), size});
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back({static_cast<char*>(::operator new(size)), size});
         used_ = 0;
     }
     std::vector<Block> blocks_;
@@ -457,9 +454,9 @@ void TLOMContainer::Clear() {
     TQORObjectList::Clear();
     root_->Children().Clear();
     root_->Parts().Clear();
-    parts_->PartIndex().Clear();
-    parts_->RootIndex().Clear();
     parts_->Clear();
+    // Empty indexes, not stale ones: a look-up after Clear finds nothing.
+    parts_->Reindex();
 }
 
 int TLOMContainer::FindNodeByName(std::string_view name) const {
