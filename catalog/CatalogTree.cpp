@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
+#include "catalog/ProcessEnd.h"
 #include "library/LineReader.h"
 
 namespace ortello {
@@ -146,6 +148,18 @@ inline size_t SlotOf(uint32_t h, unsigned shift) {
 void TIndexedList::Reindex() {
     Refill();
     auto& raw = List().Raw();
+    // A column the file does not fill (root part numbers): one empty key, found at
+    // the first position, and no trie.
+    if (!raw.empty() && std::all_of(raw.begin(), raw.end(), [this](TQorPersistent* p) {
+            return KeyOf(*static_cast<TBasePartEntry*>(p)).empty();
+        })) {
+        indexer_.Clear();
+        slotShift_ = 64 - 4;
+        slots_.assign(16, {0, 0});
+        const uint32_t h = HashOf(*static_cast<TBasePartEntry*>(raw.front()));
+        slots_[SlotOf(h, slotShift_)] = {h, 1};
+        return;
+    }
     // Everything the sort and both indexes need, read from the entries in one
     // sequential pass: on a large catalog, visiting entries in sorted order is a
     // cache miss each. Part numbers often share more than eight leading
@@ -190,19 +204,29 @@ void TIndexedList::Reindex() {
             indexer_.AddKey(std::string_view(keyed[i].lead, keyed[i].leadLength), static_cast<int>(i));
     }
 
-    // The hash table over distinct keys; equal keys sit next to each other.
+    // The hash table over distinct keys; equal keys sit next to each other. It is
+    // sized by the distinct keys: a column the file leaves empty makes one.
     slots_.clear();
     if (keyed.empty()) return;
+    size_t distinct = 1;
+    for (size_t i = 1, first = 0; i < keyed.size(); ++i) {
+        Keyed& kd = keyed[i];
+        const Keyed& f = keyed[first];
+        if (kd.prefix == f.prefix && kd.prefix2 == f.prefix2 && kd.hash == f.hash && SameText(keyOf(f), keyOf(kd))) {
+            kd.item = nullptr;  // a repeat: the table keeps the first position only
+        } else {
+            first = i;
+            ++distinct;
+        }
+    }
     unsigned bits = 4;
-    while ((size_t{1} << bits) < keyed.size() * 2) ++bits;
+    while ((size_t{1} << bits) < distinct * 2) ++bits;
     slotShift_ = 64 - bits;
     slots_.assign(size_t{1} << bits, {0, 0});
     const size_t mask = slots_.size() - 1;
     for (size_t i = 0; i < keyed.size(); ++i) {
         const Keyed& kd = keyed[i];
-        if (i > 0 && kd.prefix == keyed[i - 1].prefix && kd.prefix2 == keyed[i - 1].prefix2 &&
-            kd.hash == keyed[i - 1].hash && SameText(keyOf(keyed[i - 1]), keyOf(kd)))
-            continue;
+        if (!kd.item) continue;
         size_t s = SlotOf(kd.hash, slotShift_);
         while (slots_[s].second != 0) s = (s + 1) & mask;
         slots_[s] = {kd.hash, static_cast<int32_t>(i + 1)};
@@ -217,7 +241,7 @@ int TIndexedList::LookupKey(std::string_view key) const {
     for (size_t s = SlotOf(hash, slotShift_);; s = (s + 1) & mask) {
         const auto& [h, pos] = slots_[s];
         if (pos == 0) return -1;
-        if (h != hash) continue;
+        if (h != hash || static_cast<size_t>(pos - 1) >= raw.size()) continue;
         const auto& e = *static_cast<TBasePartEntry*>(raw[static_cast<size_t>(pos - 1)]);
         if (SameText(KeyOf(e), key)) return pos - 1;
     }
@@ -298,6 +322,91 @@ const TClassInfo& TLOMNodeList::StaticClass() {
     return info;
 }
 
+// ---------------------------------------------------------------- the loader's entries
+
+namespace {
+// Blocks of memory that the loader's entries are laid out in, one after another,
+// given back in one step. They come from the heap, so leak checkers still see the
+// texts the entries point to.
+class TEntryArena {
+public:
+    TEntryArena() = default;
+    TEntryArena(const TEntryArena&) = delete;
+    TEntryArena& operator=(const TEntryArena&) = delete;
+    ~TEntryArena() { Release(); }
+
+    void* Allocate(size_t bytes) {
+        bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (blocks_.empty() || used_ + bytes > blocks_.back().size) NewBlock(bytes);
+        void* p = blocks_.back().base + used_;
+        used_ += bytes;
+        return p;
+    }
+    bool Owns(const void* p) const {
+        const auto* c = static_cast<const char*>(p);
+        for (const Block& b : blocks_)
+            if (c >= b.base && c < b.base + b.size) return true;
+        return false;
+    }
+    void Release() {
+        for (const Block& b : blocks_) ::operator delete(b.base);
+        blocks_.clear();
+        used_ = 0;
+    }
+
+private:
+    struct Block {
+        char* base;
+        size_t size;
+    };
+    void NewBlock(size_t atLeast) {
+        // Small catalogs take a small block; large ones grow to 64 MiB blocks.
+        size_t size = blocks_.empty() ? (size_t{1} << 16) : std::min(blocks_.back().size * 2, size_t{64} << 20);
+        size = std::max(size, atLeast);
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back({static_cast<char*>(::operator new(size)), size});
+        used_ = 0;
+    }
+    std::vector<Block> blocks_;
+    size_t used_ = 0;
+};
+
+// The container's master list: entries the loader makes live in its arena and
+// are destroyed in place; entries added any other way are freed as usual.
+class TArenaPartList final : public TLOMPartList {
+public:
+    TArenaPartList() : TLOMPartList(true) {}
+    ~TArenaPartList() override { FreeItems(); }
+
+    TLOMEntry* NewEntry() {
+        auto* e = new (arena_.Allocate(sizeof(TLOMEntry))) TLOMEntry();
+        try {
+            e->SetMasterPosition(Add(e));
+        } catch (...) {
+            e->~TLOMEntry();
+            throw;
+        }
+        return e;
+    }
+
+    void FreeItems() override {
+        std::vector<TQorPersistent*> doomed;
+        doomed.swap(List().Raw());
+        for (TQorPersistent* p : doomed) {
+            if (arena_.Owns(p))
+                p->~TQorPersistent();
+            else if (OwnsObjects())
+                delete p;
+        }
+        TLOMPartList::FreeItems();
+        arena_.Release();
+    }
+
+private:
+    TEntryArena arena_;
+};
+}  // namespace
+
 // ---------------------------------------------------------------- TLOMContainer
 
 const TClassInfo& TLOMContainer::StaticClass() {
@@ -312,10 +421,31 @@ const TClassInfo& TLOMNoLoadContainer::StaticClass() {
 }
 
 TLOMContainer::TLOMContainer()
-    : TQORObjectList(false), root_(std::make_unique<TLOMBaseNode>()), parts_(std::make_unique<TLOMPartList>(true)) {}
+    : TQORObjectList(false), root_(std::make_unique<TLOMBaseNode>()), parts_(std::make_unique<TArenaPartList>()) {}
+
+namespace {
+bool gLeaveToProcessEnd = false;
+
+// Never destroyed, and reachable, so leak checkers count it as held.
+struct TLeftToProcessEnd {
+    std::vector<std::unique_ptr<TLOMBaseNode>> roots;
+    std::vector<std::unique_ptr<TLOMPartList>> parts;
+};
+TLeftToProcessEnd& LeftToProcessEnd() {
+    static auto* left = new TLeftToProcessEnd;
+    return *left;
+}
+}  // namespace
+
+void LeaveCatalogsToProcessEnd() { gLeaveToProcessEnd = true; }
 
 TLOMContainer::~TLOMContainer() {
     TQORObjectList::Clear();  // the flat list only refers to nodes
+    if (gLeaveToProcessEnd) {
+        LeftToProcessEnd().roots.push_back(std::move(root_));
+        LeftToProcessEnd().parts.push_back(std::move(parts_));
+        return;
+    }
     root_.reset();
     parts_.reset();
 }
@@ -324,9 +454,9 @@ void TLOMContainer::Clear() {
     TQORObjectList::Clear();
     root_->Children().Clear();
     root_->Parts().Clear();
-    parts_->PartIndex().Clear();
-    parts_->RootIndex().Clear();
     parts_->Clear();
+    // Empty indexes, not stale ones: a look-up after Clear finds nothing.
+    parts_->Reindex();
 }
 
 int TLOMContainer::FindNodeByName(std::string_view name) const {
@@ -412,6 +542,7 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
     lastOfLevel[0] = &root;
     TLOMBaseNode* current = nullptr;
     parts.List().Reserve(lineCount);
+    auto* arena = dynamic_cast<TArenaPartList*>(&parts);
     struct ProgressAtEnd {
         TLOMContainer& c;
         int n;
@@ -453,7 +584,9 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
             continue;
         }
         if (!current || scratch->Desc().empty()) continue;
-        TLOMEntry* entry = parts.AddNewEntry();
+        // The default part number is mostly the part number: one text for both.
+        if (scratch->DefaultPartNo() == scratch->PartNo()) scratch->DefaultPartNoFromPartNo();
+        TLOMEntry* entry = arena ? arena->NewEntry() : parts.AddNewEntry();
         entry->Assign(scratch);
         entry->SetParent(current);
         current->Parts().Add(entry);

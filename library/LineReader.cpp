@@ -114,11 +114,30 @@ bool TLineReader::Next(std::string_view& line) {
 
 size_t TLineReader::CountLines() {
     Rewind();
-    size_t lines = 0;
-    std::string_view line;
-    while (Next(line)) ++lines;
+    // Counts line ends block by block instead of splitting lines: an LF is an end,
+    // and so is a CR that no LF follows (CR LF counts once, by its LF).
+    size_t ends = 0;
+    bool crAtEnd = false;  // the previous block ended in a CR
+    char last = '\n';
+    auto scan = [&](const char* p, size_t n) {
+        if (n == 0) return;
+        const char* e = p + n;
+        if (crAtEnd && *p != '\n') ++ends;
+        for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(e - q)))); ++q)
+            ++ends;
+        for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(e - q)))); ++q)
+            if (q + 1 < e && q[1] != '\n') ++ends;
+        crAtEnd = e[-1] == '\r';
+        last = e[-1];
+    };
+    if (inMemory_) {
+        scan(memory_.data(), memory_.size());
+    } else {
+        while (Fill()) scan(block_.data() + begin_, end_ - begin_);
+    }
     Rewind();
-    return lines;
+    // A CR closing the input ends a line; bytes after the last end make one more.
+    return ends + (crAtEnd ? 1 : 0) + (last != '\n' && last != '\r' ? 1 : 0);
 }
 
 }  // namespace ortello

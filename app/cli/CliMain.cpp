@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/cli/CliCommands.h"
+#include "catalog/ProcessEnd.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // One command per process: its catalog lives until the process ends.
+    ortello::LeaveCatalogsToProcessEnd();
     return ortello::cli::Run(args, std::cout, std::cerr);
 }

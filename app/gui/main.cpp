@@ -15,6 +15,7 @@
 #include "app/gui/GuiStartup.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/SingleInstance.h"
+#include "catalog/ProcessEnd.h"
 #include "library/DataLocations.h"
 
 int main(int argc, char** argv) {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         });
     }
     const int rc = app.exec();
+    ortello::LeaveCatalogsToProcessEnd();
     started.MainWindow.reset();
     started.DataModule.reset();
     return rc;

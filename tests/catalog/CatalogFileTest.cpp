@@ -191,6 +191,36 @@ TEST(CatalogIndex, LookupsIgnoreCaseAndFindDuplicates) {
     }
 }
 
+// Entries the loader made and entries added by hand share the master list; Clear
+// frees both kinds and the container loads again.
+TEST(CatalogIndex, RootNumbersAndReloadWithEntriesAddedByHand) {
+    const std::string body = "[A]\r\nP1|one|1\r\nP2|two|2\r\n";
+    Catalog cat(body);
+    TLOMPartList& parts = cat.c.Parts();
+    // The file fills no root part numbers: every entry has the empty one.
+    EXPECT_EQ(parts.FindByRootPartNumber(""), 0);
+    EXPECT_EQ(parts.FindByRootPartNumber("P1"), -1);
+
+    TLOMEntry* extra = parts.AddNewEntry();
+    extra->SetPartNoText("X1");
+    extra->SetDesc("by hand");
+    extra->SetRootPartNumber("Root-X");
+    parts.Reindex();
+    EXPECT_EQ(parts.FindByPartNo("x1"), 2);
+    EXPECT_EQ(parts.FindByRootPartNumber("ROOT-X"), 2);
+    const int empty = parts.FindByRootPartNumber("");
+    EXPECT_TRUE(empty == 0 || empty == 1) << empty;
+
+    cat.c.Clear();
+    EXPECT_EQ(parts.Count(), 0);
+    EXPECT_EQ(parts.FindByPartNo("P1"), -1);
+    cat.c.LoadCatalogText(Catalog::kHeader + "\r\nCaptions\r\n" + body + "P3|three|3\r\n", "/x/M_dav.dat");
+    EXPECT_EQ(parts.Count(), 3);
+    EXPECT_EQ(parts.FindByPartNo("p3"), 2);
+    EXPECT_EQ(parts.FindByPartNo("X1"), -1);
+    EXPECT_DOUBLE_EQ(parts.Entry(parts.FindByPartNo("P2"))->USPrice(), 2);
+}
+
 TEST(CatalogEntry, PricesDiscountsAndPartReference) {
     Catalog cat("[A]\r\nP1|Part|100|135|0|G1|Cable|X1\r\nP2|Part two|50|0|0|G1\r\n");
     TLOMEntry* p1 = cat.Find("P1");
