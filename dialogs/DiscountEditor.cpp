@@ -467,30 +467,17 @@ void TDiscountEditor::Search(const std::string& text) {
     ViewChanged();
 }
 
-bool TDiscountEditor::NextDiscounted() {
-    ClearSelection();
-    for (int i = 1; i < Count(); ++i) items_[static_cast<size_t>(i)].Expanded = false;
-    scrollTarget_ = Count() > 0 ? 0 : -1;
-    const int start = focused_ >= 0 && focused_ < Count() ? focused_ : 0;
-    for (int i = start + 1; i < Count(); ++i) {
-        const TBaseNode* o = items_[static_cast<size_t>(i)].Object;
-        if (!o || o->Discount() == 0) continue;
-        focused_ = i;
-        items_[static_cast<size_t>(i)].Selected = true;
-        ShowItem(i);
-        ViewChanged();
-        return true;
-    }
-    ViewChanged();
-    return false;
-}
+bool TDiscountEditor::NextDiscounted() { return StepToDiscounted(+1); }
 
-bool TDiscountEditor::PreviousDiscounted() {
+bool TDiscountEditor::PreviousDiscounted() { return StepToDiscounted(-1); }
+
+bool TDiscountEditor::StepToDiscounted(int step) {
     ClearSelection();
     for (int i = 1; i < Count(); ++i) items_[static_cast<size_t>(i)].Expanded = false;
     scrollTarget_ = Count() > 0 ? 0 : -1;
-    const int start = focused_ >= 0 && focused_ < Count() ? focused_ : Count();
-    for (int i = start - 1; i >= 0; --i) {
+    // Without a focused row, forward starts at the root and backward past the last row.
+    const int start = focused_ >= 0 && focused_ < Count() ? focused_ : (step > 0 ? 0 : Count());
+    for (int i = start + step; i >= 0 && i < Count(); i += step) {
         const TBaseNode* o = items_[static_cast<size_t>(i)].Object;
         if (!o || o->Discount() == 0) continue;
         focused_ = i;

@@ -177,6 +177,7 @@ public:
     std::string DiscountFolder() const;
 
 private:
+    bool StepToDiscounted(int step);
     int AddNode(TLOMBaseNode* node, int parent, int row);
     bool NameChecks() const;
     void WriteWorking(const std::string& path);

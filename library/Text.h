@@ -22,6 +22,8 @@ bool EndsText(std::string_view suffix, std::string_view s);
 // Trim removes blanks and control characters (code <= 32) at both ends.
 std::string_view TrimView(std::string_view s);
 std::string Trim(std::string_view s);
+// Text shown as written in HTML, not read as markup (&, <, >, ").
+std::string HtmlEscape(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

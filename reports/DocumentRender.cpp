@@ -5,6 +5,7 @@
 #include <map>
 
 #include "library/SysUtils.h"
+#include "library/Text.h"
 #include "reports/ReportExport.h"
 #include "reports/StyledText.h"
 #include "reports/Utf8.h"
@@ -20,20 +21,6 @@ std::string Num(double v) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
-}
-
-std::string HtmlEscape(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string CssColor(uint32_t c) {

@@ -1,6 +1,7 @@
 #include "specpages/SpecPageText.h"
 
 #include "library/DataLocations.h"
+#include "library/Text.h"
 
 namespace ortello {
 
@@ -8,43 +9,25 @@ std::string GeneratedPagesFolder() { return ProgramFolder() + "html/"; }
 std::string MissingPublicationPage() { return GeneratedPagesFolder() + "ODC.html"; }
 std::string PublicationsFolder() { return DataLocation(rpHTML); }
 
-namespace {
-// Data texts such as "< 1.5" or "R&D" are shown as written, not read as markup.
-std::string Html(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-}  // namespace
-
 void BuildSpecPage(const TLOMEntry& entry, TSpecMasters* specMaster, TStrings& lines) {
     lines.Add("<body bgcolor=\"#FFFFFF\">");
     lines.Add("<center>");
-    lines.Add(Fmt("<font size=\"4\" face=\"Arial\"><b>SpecMaster for %s</b></font>", Html(entry.GetPartNumber())));
+    lines.Add(Fmt("<font size=\"4\" face=\"Arial\"><b>SpecMaster for %s</b></font>", HtmlEscape(entry.GetPartNumber())));
     lines.Add("<hr width=600 color=\"gray\" height=1>");
     lines.Add("<br>");
     lines.Add("<table width=\"600\" bgcolor=\"#808080\" cellpadding=\"2\" cellspacing=\"1\" border=\"0\">");
     lines.Add("<tr bgcolor=\"white\">");
     lines.Add("<td bgcolor=\"#f1f1f1\"><b><font size=\"2\" face=\"Arial\">Description</font></b></td>");
-    lines.Add(Fmt("<td><font size=\"2\" face=\"Arial\">%s</font></td>", Html(entry.Desc())));
+    lines.Add(Fmt("<td><font size=\"2\" face=\"Arial\">%s</font></td>", HtmlEscape(entry.Desc())));
     lines.Add("</tr>");
     lines.Add("<tr bgcolor=\"white\">");
     lines.Add("<td bgcolor=\"#f1f1f1\"><b><font size=\"2\" face=\"Arial\">Price</font></b></td>");
-    lines.Add(Fmt("<td><font size=\"2\" face=\"Arial\">%s</font></td>", Html(entry.FormattedPrice())));
+    lines.Add(Fmt("<td><font size=\"2\" face=\"Arial\">%s</font></td>", HtmlEscape(entry.FormattedPrice())));
     lines.Add("</tr>");
     lines.Add("</table>");
     lines.Add("<p>");
     const std::string picture = entry.GraphicFile();
-    if (FileExists(picture)) lines.Add(Fmt("<img src=\"%s\" align=\"left\">", Html(picture)));
+    if (FileExists(picture)) lines.Add(Fmt("<img src=\"%s\" align=\"left\">", HtmlEscape(picture)));
     TSpecMasterValidEntries rows;
     if (specMaster && specMaster->GetSpecValues(entry, rows)) {
         lines.Add("<table border=\"0\" bgcolor=\"#808080\" cellpadding=\"0\" cellspacing=\"1\"><tr><td>");
@@ -59,8 +42,8 @@ void BuildSpecPage(const TLOMEntry& entry, TSpecMasters* specMaster, TStrings& l
             const TValidEntry& row = *rows.Entry(i);
             if (row.Value() == "0" || row.Value() == "0.0") continue;
             lines.Add(written++ % 2 == 0 ? "<tr bgcolor=\"ffffff\">" : "<tr bgcolor=\"#f1f1f1\">");
-            lines.Add(Fmt("<td><b><font size=\"2\" face=\"Arial\">%s</font></b></td>", Html(row.Caption())));
-            lines.Add(Fmt("<td><font size=\"2\" face=\"Arial\">%s</font></td>", Html(row.Value())));
+            lines.Add(Fmt("<td><b><font size=\"2\" face=\"Arial\">%s</font></b></td>", HtmlEscape(row.Caption())));
+            lines.Add(Fmt("<td><font size=\"2\" face=\"Arial\">%s</font></td>", HtmlEscape(row.Value())));
             lines.Add("</tr>");
         }
         lines.Add("</table>");
@@ -77,8 +60,8 @@ std::string PublicationTitle(std::string_view fileName) {
 
 std::string PublicationLink(std::string_view fileName) {
     const std::string path = PublicationsFolder() + std::string(fileName);
-    return Fmt("<a target=\"TechDocs\" href=\"%0s\">%0s</a>", Html(FileExists(path) ? path : MissingPublicationPage()),
-               Html(PublicationTitle(fileName)));
+    return Fmt("<a target=\"TechDocs\" href=\"%0s\">%0s</a>", HtmlEscape(FileExists(path) ? path : MissingPublicationPage()),
+               HtmlEscape(PublicationTitle(fileName)));
 }
 
 namespace {
