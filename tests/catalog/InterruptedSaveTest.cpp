@@ -78,10 +78,13 @@ TEST(InterruptedSave, KilledSavesLeaveOldOrNewContentAndNoDataLikeTemporaries) {
     TSettingsStore newSettings(settingsPath);
     FillSettings(newSettings, 330, "new");
 
+    auto saveOne = [&](int file, bool fresh) {
+        if (file == 0) (fresh ? newQuote : oldQuote).SaveToFile(quotePath);
+        if (file == 1) (fresh ? newDiscount : oldDiscount).SaveToFile(discountPath);
+        if (file == 2) (fresh ? newSettings : oldSettings).Save();
+    };
     auto saveAll = [&](bool fresh) {
-        (fresh ? newQuote : oldQuote).SaveToFile(quotePath);
-        (fresh ? newDiscount : oldDiscount).SaveToFile(discountPath);
-        (fresh ? newSettings : oldSettings).Save();
+        for (int file = 0; file < 3; ++file) saveOne(file, fresh);
     };
     struct Versions {
         std::string path, older, newer;
@@ -98,10 +101,12 @@ TEST(InterruptedSave, KilledSavesLeaveOldOrNewContentAndNoDataLikeTemporaries) {
         ASSERT_GT(f.older.size(), 20000u) << f.path;
     }
 
-    // Kill moments spread over a whole round of saves, so that every step of every
-    // save (building the bytes, writing, syncing, renaming) gets hit.
-    const auto spread = std::max<std::chrono::microseconds>(
-        std::chrono::duration_cast<std::chrono::microseconds>(cycle), std::chrono::microseconds(2000));
+    // Kill moments spread over a round of saves (at most 50 ms, to keep the test
+    // short on slow builds), and each child starts with another file, so that every
+    // step of every save (building the bytes, writing, syncing, renaming) gets hit.
+    const auto spread = std::clamp<std::chrono::microseconds>(
+        std::chrono::duration_cast<std::chrono::microseconds>(cycle), std::chrono::microseconds(2000),
+        std::chrono::microseconds(50000));
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -115,7 +120,7 @@ TEST(InterruptedSave, KilledSavesLeaveOldOrNewContentAndNoDataLikeTemporaries) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             try {
-                for (bool fresh = round % 2 == 0;; fresh = !fresh) saveAll(fresh);
+                for (long k = round;; ++k) saveOne(static_cast<int>(k % 3), (k / 3) % 2 == 0);
             } catch (...) {
                 ::_exit(3);
             }
