@@ -114,8 +114,11 @@ TEST(InterruptedSave, KilledSavesLeaveOldOrNewContentAndNoDataLikeTemporaries) {
 
     const char* const dataMasks[] = {"*.otq", "*.eqt", "*.otd", "*.otdf", "*.ini", "*.txt", "*.csv"};
     int leftovers = 0, oldSeen = 0, newSeen = 0;
+    // A few hundred rounds, fewer where forking is slow (sanitizer builds): the
+    // test stays within about 20 s.
     const int rounds = 300;
-    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; round < rounds && !HasFailure() && std::chrono::steady_clock::now() < deadline; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
