@@ -4,8 +4,9 @@
 # Needs clang; without it the run is skipped (exit 0). Builds the targets in
 # their own build folder (FUZZ_BUILD_DIR, default build-fuzz), then runs each
 # for FUZZ_SECONDS (default 20) seconds, two at a time, on a scratch copy of
-# fuzz/corpus/<name>/ so the checked-in seeds stay as they are. Any crash,
-# leak, timeout or sanitizer report fails the script and prints the input.
+# fuzz/corpus/<name>/ and fuzz/regressions/<name>/ so the checked-in seeds stay
+# as they are. Any crash, leak, timeout or sanitizer report fails the script and
+# prints the input.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -51,6 +52,7 @@ run_one() {
   dir="$work/$name"
   mkdir -p "$dir/corpus" "$dir/artifacts"
   [ -n "$seeds" ] && cp -r "$seeds/." "$dir/corpus/"
+  if [ -d "$root/fuzz/regressions/${name#fuzz_}" ]; then cp -r "$root/fuzz/regressions/${name#fuzz_}/." "$dir/corpus/"; fi
   log="$dir/log"
   if "$exe" "$dir/corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
        -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$log" 2>&1; then

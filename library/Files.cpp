@@ -1,11 +1,12 @@
 #include "library/Files.h"
 
+#include "platform/FileReplace.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,39 +94,11 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    std::string dir = ExtractFilePath(path);
-    std::string tmpl = (dir.empty() ? std::string("./") : dir) + "." + ExtractFileName(path) + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw EFCreateError("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    const std::string tmp(name.data());
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string err = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw EWriteError("Cannot write file \"" + path + "\". " + err);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw EWriteError("Cannot write file \"" + path + "\". " + err);
-    }
-    // Keep the permissions an ordinary file would get rather than mkstemp's 0600.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(tmp.c_str(), 0666 & ~mask);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw EFCreateError("Cannot create file \"" + path + "\". " + err);
-    }
+    const TReplaceResult r = ReplaceFileContents(path, bytes);
+    if (r.Ok()) return;
+    const std::string err = std::strerror(r.error);
+    if (r.failed == TReplaceStep::rsWrite) throw EWriteError("Cannot write file \"" + path + "\". " + err);
+    throw EFCreateError("Cannot create file \"" + path + "\". " + err);
 }
 
 }  // namespace ortello

@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/FileReplace.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -254,22 +256,8 @@ void TSettingsStore::Save() const {
     std::error_code ec;
     const std::filesystem::path p(path_);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    const std::string tmp = path_ + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) throw std::runtime_error("Cannot write settings file \"" + path_ + "\": " + std::strerror(errno));
-        f << text;
-        f.flush();
-        if (!f) {
-            ::unlink(tmp.c_str());
-            throw std::runtime_error("Cannot write settings file \"" + path_ + "\"");
-        }
-    }
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        const std::string err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw std::runtime_error("Cannot write settings file \"" + path_ + "\": " + err);
-    }
+    const TReplaceResult r = ReplaceFileContents(path_, text);
+    if (!r.Ok()) throw std::runtime_error("Cannot write settings file \"" + path_ + "\": " + std::strerror(r.error));
 }
 
 void TSettingsStore::Changed() {

@@ -10,7 +10,8 @@ build=${2:-$root/build}
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth poppler-utils
           libcairo2-dev libfreetype-dev fonts-liberation2 libxlsxwriter-dev htmldoc sqlite3 libsqlite3-dev
-          libfontconfig-dev zlib1g-dev)
+          libfontconfig-dev zlib1g-dev
+          clang libclang-rt-14-dev)  # the sanitizer and fuzz runs of .ci/
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -144,8 +144,8 @@ TEST(ClassPropInfoList, SelectsKindsInDeclarationOrder) {
     EXPECT_EQ(comp.Count(), TClassPropInfoList(TComponent::StaticClass()).Count() + 1);
 
     EXPECT_EQ(TClassPropInfoList(TypeInteger()).Count(), 0);
-    EXPECT_THROW(TClassPropInfoList(TOuter::StaticClass())[4], EListError);
-    EXPECT_THROW(TClassPropInfoList(TOuter::StaticClass())[-1], EListError);
+    EXPECT_THROW((void)TClassPropInfoList(TOuter::StaticClass())[4], EListError);
+    EXPECT_THROW((void)TClassPropInfoList(TOuter::StaticClass())[-1], EListError);
 }
 
 TEST(ClassPropList, FlattensSubObjectsButNotComponents) {
