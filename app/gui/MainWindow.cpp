@@ -17,8 +17,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -1452,16 +1450,7 @@ void TfrmOrtello::RegenerateReport() {
 
 void TfrmOrtello::PrintReport() {
     if (!reportPreview_ || !reportPreview_->Model() || reportPreview_->PageCount() == 0) return;
-    const auto model = reportPreview_->Model();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(model->Title));
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, static_cast<int>(model->Pages.size()));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    if (!ortello::PrintReport(printer, *model, range ? printer.fromPage() : 0, range ? printer.toPage() : 0))
-        QMessageBox::critical(this, kCaption, "The printer could not be started.");
+    PrintReportWithDialog(this, *reportPreview_->Model(), kCaption);
 }
 
 void TfrmOrtello::ExportReport() {

@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -66,16 +64,7 @@ void TfrmReportPreview::Regenerate() {
 
 void TfrmReportPreview::Print() {
     const auto model = preview_->Model();
-    if (!model || model->Pages.empty()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(model->Title));
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, static_cast<int>(model->Pages.size()));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    if (!PrintReport(printer, *model, range ? printer.fromPage() : 0, range ? printer.toPage() : 0))
-        QMessageBox::critical(this, windowTitle(), "The printer could not be started.");
+    if (model) PrintReportWithDialog(this, *model, windowTitle());
 }
 
 void TfrmReportPreview::Export() {

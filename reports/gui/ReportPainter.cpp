@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <cmath>
@@ -88,6 +90,19 @@ bool PrintReport(QPrinter& printer, const TPageModel& model, int from, int to) {
     }
     painter.end();
     return true;
+}
+
+void PrintReportWithDialog(QWidget* parent, const TPageModel& model, const QString& caption) {
+    if (model.Pages.empty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(model.Title));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, static_cast<int>(model.Pages.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    if (!PrintReport(printer, model, range ? printer.fromPage() : 0, range ? printer.toPage() : 0))
+        QMessageBox::critical(parent, caption, "The printer could not be started.");
 }
 
 }  // namespace ortello

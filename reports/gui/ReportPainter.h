@@ -8,6 +8,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace ortello {
 
@@ -17,6 +18,10 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, double pxPerMm,
 // Prints pages from..to (1-based, 0 for all) on a printer set up for the page
 // size. Returns false when the printer could not be started.
 bool PrintReport(QPrinter& printer, const TPageModel& model, int from = 0, int to = 0);
+
+// Asks for a printer and a page range over `parent`, then prints; a printer that
+// cannot be started is said in a message box captioned `caption`.
+void PrintReportWithDialog(QWidget* parent, const TPageModel& model, const QString& caption);
 
 // The Qt font family that stands for a report font (the Liberation fonts).
 QString ReportFontFamily(const std::string& family);

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "library/DataLocations.h"
 #include "library/Files.h"
@@ -125,6 +126,26 @@ TfrmSpecificationMaster::TfrmSpecificationMaster(TSpecMasterServer* server, QWid
 
 TfrmSpecificationMaster::~TfrmSpecificationMaster() { client_->SetSpecServer(nullptr); }
 
+namespace {
+// A tab page with a row of buttons above the view that fills it.
+std::pair<QWidget*, QWidget*> NewButtonPage(const char* name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(4);
+    auto* bar = new QWidget(page);
+    (new QHBoxLayout(bar))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    return {page, bar};
+}
+
+void AddPageBody(QWidget* page, QWidget* bar, QWidget* body) {
+    static_cast<QHBoxLayout*>(bar->layout())->addStretch(1);
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(body, 1);
+}
+}  // namespace
+
 QPushButton* TfrmSpecificationMaster::AddButton(QWidget* bar, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, bar);
     b->setObjectName(name);
@@ -135,25 +156,16 @@ QPushButton* TfrmSpecificationMaster::AddButton(QWidget* bar, const char* name, 
 }
 
 QWidget* TfrmSpecificationMaster::BuildSpecificationPage() {
-    auto* page = new QWidget;
-    page->setObjectName("tsSpecification");
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->setSpacing(4);
-    auto* bar = new QWidget(page);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto [page, bar] = NewButtonPage("tsSpecification");
     QPushButton* reload = AddButton(bar, "btnSpecReload", "Reload");
     reload->setIcon(Icon("view-refresh", QStyle::SP_BrowserReload));
     QPushButton* pattern = AddButton(bar, "btnViewPattern", "View Pattern");
     pattern->setEnabled(false);
     QPushButton* print = AddButton(bar, "btnSpecPrint", "Print");
     print->setIcon(Icon("document-print", QStyle::SP_DialogSaveButton));
-    row->addStretch(1);
-    layout->addWidget(bar);
     specViewer_ = new TFrameBrowser(page);
     specViewer_->setObjectName("SpecViewer");
-    layout->addWidget(specViewer_, 1);
+    AddPageBody(page, bar, specViewer_);
 
     connect(reload, &QPushButton::clicked, this, [this] {
         // The page shown here is read again too, not only the publications.
@@ -178,14 +190,7 @@ QWidget* TfrmSpecificationMaster::BuildSpecificationPage() {
 }
 
 QWidget* TfrmSpecificationMaster::BuildPublicationsPage() {
-    auto* page = new QWidget;
-    page->setObjectName("tsTechPubs");
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->setSpacing(4);
-    auto* bar = new QWidget(page);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto [page, bar] = NewButtonPage("tsTechPubs");
     QPushButton* back = AddButton(bar, "btnBack", "Back");
     back->setIcon(Icon("go-previous", QStyle::SP_ArrowBack));
     QPushButton* reload = AddButton(bar, "btnReload", "Reload");
@@ -204,11 +209,9 @@ QWidget* TfrmSpecificationMaster::BuildPublicationsPage() {
     exportPdf->setIcon(Icon("document-save-as", QStyle::SP_DialogSaveButton));
     exportPdf->setToolTip("Save the publication shown as a PDF file");
     exportPdf->setEnabled(false);
-    row->addStretch(1);
-    layout->addWidget(bar);
     techPubs_ = new TFrameSetViewer(page);
     techPubs_->setObjectName("TechPubs");
-    layout->addWidget(techPubs_, 1);
+    AddPageBody(page, bar, techPubs_);
 
     connect(back, &QPushButton::clicked, this, [this] { techPubs_->Back(); });
     connect(forward, &QPushButton::clicked, this, [this] { techPubs_->Forward(); });
