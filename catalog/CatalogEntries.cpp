@@ -1,5 +1,10 @@
 #include "catalog/CatalogEntries.h"
 
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_set>
+
 #include "library/DataLocations.h"
 #include "library/Indexer.h"
 
@@ -109,8 +114,9 @@ TBasePartEntry::TBasePartEntry() = default;
 TBasePartEntry::~TBasePartEntry() = default;
 
 void TBasePartEntry::SetRootPartNumber(std::string_view v) {
-    rootPartNumber_ = TText(v);
-    rootHash_ = StringHashUpper(v);
+    TEntryRare& r = Rare();
+    r.RootPartNumber = TText(v);
+    r.RootHash = StringHashUpper(v);
 }
 
 std::string TBasePartEntry::GetPartNumber() const {
@@ -130,9 +136,21 @@ void SetCopyTextSource(TCopyTextSource source) { gCopyTextSource = source; }
 
 std::string TBasePartEntry::GetCopyText() const { return gCopyTextSource ? gCopyTextSource(*this) : std::string(); }
 
+TEntryRare& TBasePartEntry::Rare() const {
+    if (!rare_) rare_ = std::make_unique<TEntryRare>();
+    return *rare_;
+}
+
 TPriceBlock& TBasePartEntry::MutableWorking() {
-    if (!working_) working_ = std::make_unique<TPriceBlock>(list_);
-    return *working_;
+    TEntryRare& r = Rare();
+    if (!r.Working) {
+        r.Working = std::make_unique<TPriceBlock>();
+        for (int i = 0; i < kCurrencyCount; ++i) {
+            r.Working->Price[i] = listPrice_[i];
+            r.Working->Measure[i] = ListMeasure(i);
+        }
+    }
+    return *r.Working;
 }
 
 double TBasePartEntry::GetPrice() const {
@@ -142,38 +160,53 @@ double TBasePartEntry::GetPrice() const {
 
 void TBasePartEntry::SetPrice(double v) {
     const int c = PriceCurrency();
-    if (Working().Price[c] != v) MutableWorking().Price[c] = v;
+    if (WorkingPrice(c) != v) MutableWorking().Price[c] = v;
 }
 
 double TBasePartEntry::GetIndexedPrice(int i) const {
-    return i >= 0 && i < kCurrencyCount ? Working().Price[i] : 0.0;
+    return i >= 0 && i < kCurrencyCount ? WorkingPrice(i) : 0.0;
 }
 
 void TBasePartEntry::SetIndexedPrice(int i, double v) {
     if (i < 0 || i >= kCurrencyCount) return;
-    list_.Price[i] = v;
-    if (working_) working_->Price[i] = v;
+    listPrice_[i] = v;
+    if (rare_ && rare_->Working) rare_->Working->Price[i] = v;
 }
 
 double TBasePartEntry::GetMeasurePrice(int i) const {
-    return i >= 0 && i < kCurrencyCount ? Working().Measure[i] : 0.0;
+    return i >= 0 && i < kCurrencyCount ? WorkingMeasure(i) : 0.0;
 }
 
 void TBasePartEntry::SetMeasurePrice(int i, double v) {
     if (i < 0 || i >= kCurrencyCount) return;
-    list_.Measure[i] = v;
-    if (working_) working_->Measure[i] = v;
+    // A zero (not minus zero) needs no block while there is none.
+    const bool zero = v == 0 && !std::signbit(v);
+    if (zero && !(rare_ && rare_->ListMeasure)) return;  // the working block is absent or equal too
+    TEntryRare& r = Rare();
+    if (!r.ListMeasure) r.ListMeasure = std::make_unique<double[]>(kCurrencyCount);
+    r.ListMeasure[i] = v;
+    if (r.Working) r.Working->Measure[i] = v;
 }
 
 double TBasePartEntry::ListIndexedPrice(int i) const {
-    return i >= 0 && i < kCurrencyCount ? list_.Price[i] : 0.0;
+    return i >= 0 && i < kCurrencyCount ? listPrice_[i] : 0.0;
 }
 
 double TBasePartEntry::ListMeasurePrice(int i) const {
-    return i >= 0 && i < kCurrencyCount ? list_.Measure[i] : 0.0;
+    return i >= 0 && i < kCurrencyCount ? ListMeasure(i) : 0.0;
 }
 
 std::string TBasePartEntry::FormattedPrice() const { return CurrencyAmountText(PriceCurrency(), GetPrice()); }
+
+TText TBasePartEntry::FixText(TTextPlace& place, const TText& text) {
+    if (text.empty()) return {};
+    return TText::Fixed(place.Allocate(TText::FixedSize(text.size()), 4), text.view());
+}
+
+void TBasePartEntry::FixPartTexts(TTextPlace& place, const TText& partNo, const TText& fixedPartNo) {
+    defaultPartNo_ = defaultPartNo_.SharesWith(partNo) ? TText::Alias(fixedPartNo) : FixText(place, defaultPartNo_);
+    desc_ = FixText(place, desc_);
+}
 
 void TBasePartEntry::ResetDiscount() {
     TBaseNode::ResetDiscount();
@@ -185,11 +218,27 @@ void TBasePartEntry::CopyPartEntry(const TBasePartEntry& s) {
     if (&s == this) return;
     partNoHash_ = s.partNoHash_;
     desc_ = s.desc_;
-    list_ = s.list_;
-    working_ = s.working_ ? std::make_unique<TPriceBlock>(*s.working_) : nullptr;
+    std::copy(std::begin(s.listPrice_), std::end(s.listPrice_), std::begin(listPrice_));
+    // A loader's template keeps its block once a part had measure prices; the
+    // parts after it mostly have none.
+    const TEntryRare* sr = s.rare_.get();
+    const bool measured = sr && sr->ListMeasure &&
+                          std::any_of(sr->ListMeasure.get(), sr->ListMeasure.get() + kCurrencyCount,
+                                      [](double v) { return v != 0 || std::signbit(v); });
+    // Nothing to copy into an entry without the block: all of it is at its default.
+    if ((sr && (measured || sr->Working || !sr->RootPartNumber.empty() || sr->RootHash != 0)) || rare_) {
+        TEntryRare& r = Rare();
+        if (measured) {
+            if (!r.ListMeasure) r.ListMeasure = std::make_unique<double[]>(kCurrencyCount);
+            std::copy(sr->ListMeasure.get(), sr->ListMeasure.get() + kCurrencyCount, r.ListMeasure.get());
+        } else {
+            r.ListMeasure.reset();
+        }
+        r.Working = sr && sr->Working ? std::make_unique<TPriceBlock>(*sr->Working) : nullptr;
+        r.RootPartNumber = sr ? sr->RootPartNumber : TText();
+        r.RootHash = sr ? sr->RootHash : 0;
+    }
     defaultPartNo_ = s.defaultPartNo_;
-    rootPartNumber_ = s.rootPartNumber_;
-    rootHash_ = s.rootHash_;
 }
 
 void TBasePartEntry::Assign(const TPersistent* source) {
@@ -207,39 +256,165 @@ const TClassInfo& TBaseDAVEntry::StaticClass() {
     return info;
 }
 
+// ---------------------------------------------------------------- TEntryCodes
+
+namespace {
+struct CodesHash {
+    size_t operator()(const TEntryCodes* c) const noexcept {
+        uint64_t h = 1469598103934665603ull;
+        for (const TText& t : c->Text) {
+            for (char ch : t.view()) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+            h = (h ^ 0xFF) * 1099511628211ull;  // field separator: ("ab","") differs from ("a","b")
+        }
+        return static_cast<size_t>(h);
+    }
+};
+struct CodesEqual {
+    bool operator()(const TEntryCodes* a, const TEntryCodes* b) const noexcept {
+        for (size_t i = 0; i < a->Text.size(); ++i)
+            if (!(a->Text[i] == b->Text[i])) return false;
+        return true;
+    }
+};
+// Reachable for the life of the process, so leak checkers count the sets as held.
+struct CodesTable {
+    std::mutex mutex;
+    std::unordered_set<const TEntryCodes*, CodesHash, CodesEqual> sets;
+    const TEntryCodes* empty = nullptr;
+};
+CodesTable& Codes() {
+    static auto* table = [] {
+        auto* t = new CodesTable;
+        t->empty = new TEntryCodes();
+        t->sets.insert(t->empty);
+        return t;
+    }();
+    return *table;
+}
+}  // namespace
+
+const TEntryCodes* TEntryCodes::Empty() {
+    static const TEntryCodes* empty = Codes().empty;
+    return empty;
+}
+
+const TEntryCodes* TEntryCodes::Intern(const TEntryCodes& codes) {
+    // The sets met lately, by the identity of their texts: a loader's template
+    // carries the same shared texts line after line.
+    thread_local std::array<const TEntryCodes*, 256> recent{};
+    uint64_t h = 0;
+    for (const TText& t : codes.Text)
+        h = (h ^ reinterpret_cast<uintptr_t>(t.Identity())) * 0x9E3779B97F4A7C15ull;
+    const TEntryCodes*& slot = recent[h >> 56];
+    if (slot && CodesEqual()(slot, &codes)) return slot;
+    CodesTable& table = Codes();
+    std::lock_guard lock(table.mutex);
+    auto it = table.sets.find(&codes);
+    if (it == table.sets.end()) it = table.sets.insert(new TEntryCodes(codes)).first;
+    slot = *it;
+    return slot;
+}
+
+// ---------------------------------------------------------------- TBaseDAVEntry
+
 TBaseDAVEntry::TBaseDAVEntry() = default;
-TBaseDAVEntry::~TBaseDAVEntry() = default;
+TBaseDAVEntry::~TBaseDAVEntry() { ReleaseCodes(); }
+
+TEntryCodes& TBaseDAVEntry::OwnCodes() {
+    if (!ownsCodes_) {
+        codes_ = new TEntryCodes(*codes_);
+        ownsCodes_ = true;
+    }
+    return const_cast<TEntryCodes&>(*codes_);
+}
+
+void TBaseDAVEntry::ReleaseCodes() {
+    if (ownsCodes_) delete codes_;
+    codes_ = TEntryCodes::Empty();
+    ownsCodes_ = false;
+    codesUnset_ = 0;
+}
+
+const TText& TBaseDAVEntry::CodeText(size_t f) const {
+    static const TText empty;
+    return (codesUnset_ >> f) & 1 ? empty : codes_->Text[f];
+}
+
+void TBaseDAVEntry::SetCode(TEntryCodes::Field f, std::string_view v) {
+    const auto bit = static_cast<uint16_t>(1u << f);
+    if (codesUnset_ & bit) {
+        TEntryCodes& own = OwnCodes();
+        if (own.Text[f].view() != v) own.Text[f] = TText::Intern(v);
+        codesUnset_ &= static_cast<uint16_t>(~bit);
+        return;
+    }
+    if (codes_->Text[f].view() == v) return;
+    OwnCodes().Text[f] = TText::Intern(v);
+}
 
 TStringList* TBaseDAVEntry::Documents(TDocList which) const {
     const auto w = static_cast<size_t>(which);
-    auto& slot = docs_[w];
+    TEntryRare& r = Rare();
+    if (!r.Docs) r.Docs = std::make_unique<TDocLists>();
+    auto& slot = (*r.Docs)[w];
     if (!slot) {
         slot = std::make_unique<TStringList>();
-        if (!docText_[w].empty()) slot->SetCommaText(docText_[w].view());
-        docText_[w].clear();
+        const TText& text = CodeText(TEntryCodes::Docs0 + w);
+        if (!text.empty()) slot->SetCommaText(text.view());
     }
     return slot.get();
 }
 
 bool TBaseDAVEntry::HasDocuments(TDocList which) const {
     const auto w = static_cast<size_t>(which);
-    return docs_[w] ? docs_[w]->Count() > 0 : !docText_[w].empty();
+    if (const TEntryRare* r = RareOrNull(); r && r->Docs && (*r->Docs)[w]) return (*r->Docs)[w]->Count() > 0;
+    return !CodeText(TEntryCodes::Docs0 + w).empty();
 }
 
 void TBaseDAVEntry::SetDocumentsText(TDocList which, TText commaText) {
     const auto w = static_cast<size_t>(which);
-    docs_[w].reset();
-    docText_[w] = std::move(commaText);
+    if (const TEntryRare* r = RareOrNull(); r && r->Docs) (*Rare().Docs)[w].reset();
+    const size_t f = TEntryCodes::Docs0 + w;
+    const auto bit = static_cast<uint16_t>(1u << f);
+    if (codesUnset_ & bit) {
+        TEntryCodes& own = OwnCodes();
+        if (!(own.Text[f] == commaText)) own.Text[f] = std::move(commaText);
+        codesUnset_ &= static_cast<uint16_t>(~bit);
+        return;
+    }
+    if (codes_->Text[f] == commaText) return;
+    OwnCodes().Text[f] = std::move(commaText);
 }
 
 std::string TBaseDAVEntry::GetPartNo(int i) const {
-    return i >= 0 && i < 3 ? partNos_[static_cast<size_t>(i)].str() : std::string();
+    if (i == 0) return partNo_.str();
+    return i > 0 && i < 3 ? std::string(CrossRef(i - 1)) : std::string();
 }
 
 void TBaseDAVEntry::SetPartNo(int i, std::string_view v) {
     if (i < 0 || i > 2) return;
-    partNos_[static_cast<size_t>(i)] = TText(v);
-    if (i == 0) SetPartNoHash(StringHashUpper(v));
+    if (i == 0) {
+        partNo_ = TText(v);
+        SetPartNoHash(StringHashUpper(v));
+    } else if (!v.empty() || RareOrNull()) {
+        Rare().CrossRef[i - 1] = TText(v);
+    }
+}
+
+void TBaseDAVEntry::FixTexts(TTextPlace& place) {
+    TText fixed = FixText(place, partNo_);
+    FixPartTexts(place, partNo_, fixed);
+    partNo_ = std::move(fixed);
+}
+
+void TBaseDAVEntry::SetVavuzeListPrice(double v) {
+    if (v == 0 && !std::signbit(v) && !RareOrNull()) return;
+    Rare().VavuzeListPrice = v;
+}
+
+void TBaseDAVEntry::SetSmartPartNo(std::string_view v) {
+    if (v.empty() && !RareOrNull()) return;
+    Rare().SmartPartNo = TText(v);
 }
 
 std::string TBaseDAVEntry::GetPartNumber() const { return TBasePartEntry::GetPartNumber(); }
@@ -247,48 +422,56 @@ std::string TBaseDAVEntry::GetPartNumber() const { return TBasePartEntry::GetPar
 void TBaseDAVEntry::Clear() {
     SetParent(nullptr);
     graphicIndex_ = -1;
-    vavuzeListPrice_ = 0;
-    specmaster_.clear();
-    endingFreq_.clear();
-    begFreq_.clear();
-    discGrps_.clear();
-    discCats_.clear();
-    prodCat_.clear();
-    for (auto& p : partNos_) p.clear();
+    if (const TEntryRare* r = RareOrNull()) {
+        TEntryRare& w = Rare();
+        w.VavuzeListPrice = 0;
+        w.CrossRef[0].clear();
+        w.CrossRef[1].clear();
+        if (r->Docs)
+            for (auto& list : *w.Docs)
+                if (list) list->Clear();
+    }
+    // An own set is emptied in place: a loader's template is cleared for every line.
+    if (ownsCodes_)
+        codesUnset_ = static_cast<uint16_t>((1u << TEntryCodes::FieldCount) - 1);
+    else
+        codes_ = TEntryCodes::Empty();
+    partNo_.clear();
     SetPartNoHash(0);
     SetDesc({});
-    availCode_.clear();
-    for (size_t i = 0; i < docs_.size(); ++i) {
-        docText_[i].clear();
-        if (docs_[i]) docs_[i]->Clear();
-    }
 }
 
 void TBaseDAVEntry::CopyDAVEntry(const TBaseDAVEntry& s) {
     CopyPartEntry(s);
     if (&s == this) return;
     graphicIndex_ = s.graphicIndex_;
-    specmaster_ = s.specmaster_;
-    endingFreq_ = s.endingFreq_;
-    partNos_ = s.partNos_;
-    begFreq_ = s.begFreq_;
-    discGrps_ = s.discGrps_;
-    prodCat_ = s.prodCat_;
-    vavuzeListPrice_ = s.vavuzeListPrice_;
-    availCode_ = s.availCode_;
-    discCats_ = s.discCats_;
+    partNo_ = s.partNo_;
     addtlCost_ = s.addtlCost_;
-    smartPartNo_ = s.smartPartNo_;
-    for (size_t i = 0; i < docs_.size(); ++i) {
-        if (s.docs_[i]) {
-            // A list somebody edited: copy its content.
-            docs_[i].reset();
-            docText_[i] = s.docs_[i]->Count() > 0 ? TText(s.docs_[i]->CommaText()) : TText();
-        } else {
-            docs_[i].reset();
-            docText_[i] = s.docText_[i];
-        }
+    const TEntryRare* sr = s.RareOrNull();
+    const bool anyRare = sr && (!sr->CrossRef[0].empty() || !sr->CrossRef[1].empty() || !sr->SmartPartNo.empty() ||
+                                sr->VavuzeListPrice != 0 || std::signbit(sr->VavuzeListPrice));
+    if (anyRare || RareOrNull()) {
+        TEntryRare& r = Rare();
+        r.CrossRef[0] = sr ? sr->CrossRef[0] : TText();
+        r.CrossRef[1] = sr ? sr->CrossRef[1] : TText();
+        r.VavuzeListPrice = sr ? sr->VavuzeListPrice : 0.0;
+        r.SmartPartNo = sr ? sr->SmartPartNo : TText();
     }
+    // Lists somebody asked for (and may have edited) are copied by content.
+    const TEntryCodes* source = s.codes_;
+    TEntryCodes withLists;
+    if ((sr && sr->Docs) || s.codesUnset_) {
+        for (size_t f = 0; f < withLists.Text.size(); ++f) withLists.Text[f] = s.CodeText(f);
+        if (sr && sr->Docs)
+            for (size_t i = 0; i < sr->Docs->size(); ++i)
+                if (const auto& list = (*sr->Docs)[i])
+                    withLists.Text[TEntryCodes::Docs0 + i] = list->Count() > 0 ? TText(list->CommaText()) : TText();
+        source = &withLists;
+    }
+    const TEntryCodes* shared = s.ownsCodes_ || source == &withLists ? TEntryCodes::Intern(*source) : source;
+    ReleaseCodes();
+    codes_ = shared;
+    if (RareOrNull()) Rare().Docs.reset();
 }
 
 void TBaseDAVEntry::Assign(const TPersistent* source) {

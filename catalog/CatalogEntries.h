@@ -96,6 +96,45 @@ struct TPriceBlock {
     double Price[kCurrencyCount] = {};
 };
 
+// The short descriptive texts of a catalog entry (codes, categories, frequencies,
+// document lists). A catalog repeats a few hundred combinations of them across a
+// million parts, so entries share one interned set per combination.
+struct TEntryCodes {
+    enum Field {
+        Specmaster, EndingFreq, BegFreq, DiscGrps, ProdCat, AvailCode, DiscCats,
+        Docs0,  // four document lists, in TBaseDAVEntry::TDocList order
+        FieldCount = Docs0 + 4
+    };
+    std::array<TText, FieldCount> Text;
+
+    // The shared set with these texts; the same pointer for equal sets. Never freed.
+    static const TEntryCodes* Intern(const TEntryCodes& codes);
+    static const TEntryCodes* Empty();
+};
+
+// What few part entries carry: kept in one block made on first use, so that a
+// million entries without them stay small.
+struct TEntryRare {
+    TText RootPartNumber;
+    TText SmartPartNo;
+    TText CrossRef[2];                        // XRef, SecondXRef
+    std::unique_ptr<double[]> ListMeasure;    // prices per unit of length; null while all are zero
+    std::unique_ptr<TPriceBlock> Working;     // null while equal to the list prices
+    std::unique_ptr<std::array<std::unique_ptr<TStringList>, 4>> Docs;  // document lists asked for by name
+    double VavuzeListPrice = 0;
+    uint32_t RootHash = 0;
+};
+
+// Memory an entry's texts can be laid out in for good (a catalog's arena); see
+// TText::Fixed.
+class TTextPlace {
+public:
+    virtual void* Allocate(size_t bytes, size_t align) = 0;
+
+protected:
+    ~TTextPlace() = default;
+};
+
 class TBasePartEntry : public TBaseNode {
     ORTELLO_CLASS()
 public:
@@ -109,9 +148,9 @@ public:
     std::string_view Desc() const { return desc_; }
     int SortIndex() const { return sortIndex_; }
     void SetSortIndex(int v) { sortIndex_ = v; }
-    std::string_view RootPartNumber() const { return rootPartNumber_; }
+    std::string_view RootPartNumber() const { return rare_ ? rare_->RootPartNumber.view() : std::string_view(); }
     void SetRootPartNumber(std::string_view v);
-    uint32_t RootPartNumberHash() const { return rootHash_; }
+    uint32_t RootPartNumberHash() const { return rare_ ? rare_->RootHash : 0; }
     int MasterPosition() const { return masterPosition_; }
     void SetMasterPosition(int v) { masterPosition_ = v; }
 
@@ -132,7 +171,9 @@ public:
     // The currency prices are read in; entries of quotations override it.
     virtual TCurrencyType PriceCurrency() const { return ReadCurrency(); }
     // Working prices back to the loaded list prices.
-    void RestoreListPrices() { working_.reset(); }
+    void RestoreListPrices() {
+        if (rare_) rare_->Working.reset();
+    }
     double ListIndexedPrice(int i) const;
     double ListMeasurePrice(int i) const;
     // The symbol of the entry's currency and GetPrice as currency amount text.
@@ -144,19 +185,31 @@ public:
 protected:
     void CopyPartEntry(const TBasePartEntry& s);
     void SetPartNoHash(uint32_t h) { partNoHash_ = h; }
-    const TPriceBlock& Working() const { return working_ ? *working_ : list_; }
+    double WorkingPrice(int i) const {
+        return rare_ && rare_->Working ? rare_->Working->Price[i] : listPrice_[i];
+    }
+    double WorkingMeasure(int i) const {
+        return rare_ && rare_->Working ? rare_->Working->Measure[i] : ListMeasure(i);
+    }
     TPriceBlock& MutableWorking();
+    // Lays out the description, and the default part number unless it is the
+    // part number (then it takes fixedPartNo), in place.
+    void FixPartTexts(TTextPlace& place, const TText& partNo, const TText& fixedPartNo);
+    static TText FixText(TTextPlace& place, const TText& text);
+    const TEntryRare* RareOrNull() const { return rare_.get(); }
+    TEntryRare& Rare() const;
 
 private:
-    TText defaultPartNo_;
-    TText desc_;
-    TText rootPartNumber_;
-    TPriceBlock list_;
-    std::unique_ptr<TPriceBlock> working_;  // null while equal to the list block
+    double ListMeasure(int i) const { return rare_ && rare_->ListMeasure ? rare_->ListMeasure[i] : 0.0; }
+
+    // The four-byte fields first: they fill the space the base leaves after its flag.
     uint32_t partNoHash_ = 0;
-    uint32_t rootHash_ = 0;
     int sortIndex_ = -1;
     int masterPosition_ = -1;
+    TText defaultPartNo_;
+    TText desc_;
+    double listPrice_[kCurrencyCount] = {};
+    mutable std::unique_ptr<TEntryRare> rare_;
 };
 
 class TBaseDAVEntry : public TBasePartEntry {
@@ -167,34 +220,34 @@ public:
 
     int GraphicIndex() const { return graphicIndex_; }
     void SetGraphicIndex(int v) { graphicIndex_ = v; }
-    std::string_view Specmaster() const { return specmaster_; }
-    void SetSpecmaster(std::string_view v) { specmaster_ = TText::Intern(v); }
-    std::string_view EndingFreq() const { return endingFreq_; }
-    void SetEndingFreq(std::string_view v) { endingFreq_ = TText::Intern(v); }
-    std::string_view PartNo() const { return partNos_[0]; }
-    std::string_view XRef() const { return partNos_[1]; }
-    std::string_view SecondXRef() const { return partNos_[2]; }
+    std::string_view Specmaster() const { return Code(TEntryCodes::Specmaster); }
+    void SetSpecmaster(std::string_view v) { SetCode(TEntryCodes::Specmaster, v); }
+    std::string_view EndingFreq() const { return Code(TEntryCodes::EndingFreq); }
+    void SetEndingFreq(std::string_view v) { SetCode(TEntryCodes::EndingFreq, v); }
+    std::string_view PartNo() const { return partNo_; }
+    std::string_view XRef() const { return CrossRef(0); }
+    std::string_view SecondXRef() const { return CrossRef(1); }
     void SetPartNoText(std::string_view v) { SetPartNo(0, v); }
     // DefaultPartNo takes the part number's text, shared rather than copied.
-    void DefaultPartNoFromPartNo() { ShareDefaultPartNo(partNos_[0]); }
+    void DefaultPartNoFromPartNo() { ShareDefaultPartNo(partNo_); }
     void SetXRef(std::string_view v) { SetPartNo(1, v); }
     void SetSecondXRef(std::string_view v) { SetPartNo(2, v); }
-    std::string_view BegFreq() const { return begFreq_; }
-    void SetBegFreq(std::string_view v) { begFreq_ = TText::Intern(v); }
-    std::string_view DiscGrps() const { return discGrps_; }
-    void SetDiscGrps(std::string_view v) { discGrps_ = TText::Intern(v); }
-    std::string_view ProdCatText() const { return prodCat_; }
-    virtual void SetProdCat(std::string_view v) { prodCat_ = TText::Intern(v); }
-    double VavuzeListPrice() const { return vavuzeListPrice_; }
-    void SetVavuzeListPrice(double v) { vavuzeListPrice_ = v; }
-    std::string_view Avail_Code() const { return availCode_; }
-    void SetAvail_Code(std::string_view v) { availCode_ = TText::Intern(v); }
-    std::string_view DiscCats() const { return discCats_; }
-    void SetDiscCats(std::string_view v) { discCats_ = TText::Intern(v); }
+    std::string_view BegFreq() const { return Code(TEntryCodes::BegFreq); }
+    void SetBegFreq(std::string_view v) { SetCode(TEntryCodes::BegFreq, v); }
+    std::string_view DiscGrps() const { return Code(TEntryCodes::DiscGrps); }
+    void SetDiscGrps(std::string_view v) { SetCode(TEntryCodes::DiscGrps, v); }
+    std::string_view ProdCatText() const { return Code(TEntryCodes::ProdCat); }
+    virtual void SetProdCat(std::string_view v) { SetCode(TEntryCodes::ProdCat, v); }
+    double VavuzeListPrice() const { return RareOrNull() ? RareOrNull()->VavuzeListPrice : 0.0; }
+    void SetVavuzeListPrice(double v);
+    std::string_view Avail_Code() const { return Code(TEntryCodes::AvailCode); }
+    void SetAvail_Code(std::string_view v) { SetCode(TEntryCodes::AvailCode, v); }
+    std::string_view DiscCats() const { return Code(TEntryCodes::DiscCats); }
+    void SetDiscCats(std::string_view v) { SetCode(TEntryCodes::DiscCats, v); }
     double AddtlCost() const { return addtlCost_; }
     void SetAddtlCost(double v) { addtlCost_ = v; }
-    std::string_view SmartPartNo() const { return smartPartNo_; }
-    void SetSmartPartNo(std::string_view v) { smartPartNo_ = TText(v); }
+    std::string_view SmartPartNo() const { return RareOrNull() ? RareOrNull()->SmartPartNo.view() : std::string_view(); }
+    void SetSmartPartNo(std::string_view v);
 
     enum TDocList { dlInstrBulletins, dlRefInfo, dlInstallInst, dlAppBriefs };
     // Kept as shared comma text until first asked for as a list: a catalog's
@@ -209,7 +262,7 @@ public:
     TStringList* App_Briefs() const { return Documents(dlAppBriefs); }
 
     virtual std::string GetExtendedPriceText() const { return {}; }
-    virtual std::string GetProdCat() const { return prodCat_.str(); }
+    virtual std::string GetProdCat() const { return std::string(ProdCatText()); }
 
     std::string GetPartNo(int i) const override;
     void SetPartNo(int i, std::string_view v) override;
@@ -217,18 +270,35 @@ public:
 
     void Clear() override;
     void Assign(const TPersistent* source) override;
+    // The part number, description and default part number laid out in place, for
+    // an entry that lives no longer than that memory.
+    void FixTexts(TTextPlace& place);
 
 protected:
     void CopyDAVEntry(const TBaseDAVEntry& s);
 
 private:
-    TText specmaster_, endingFreq_, begFreq_, discGrps_, prodCat_, availCode_, discCats_, smartPartNo_;
-    std::array<TText, 3> partNos_;
-    mutable std::array<TText, 4> docText_;
-    mutable std::array<std::unique_ptr<TStringList>, 4> docs_;
-    double vavuzeListPrice_ = 0;
-    double addtlCost_ = 0;
+    using TDocLists = std::array<std::unique_ptr<TStringList>, 4>;
+    std::string_view CrossRef(int i) const {
+        return RareOrNull() ? RareOrNull()->CrossRef[i].view() : std::string_view();
+    }
+    const TText& CodeText(size_t f) const;
+    std::string_view Code(TEntryCodes::Field f) const { return CodeText(f).view(); }
+    void SetCode(TEntryCodes::Field f, std::string_view v);
+    // An entry's own set, made on its first change; shared sets are immutable.
+    TEntryCodes& OwnCodes();
+    void ReleaseCodes();
+
+    // Shared (interned) unless ownsCodes_; never null.
     int graphicIndex_ = -1;
+    bool ownsCodes_ = false;
+    // Fields of an own set that count as empty: Clear keeps their old texts, so a
+    // loader's template that is cleared for every line mostly finds the next line's
+    // value already there.
+    uint16_t codesUnset_ = 0;
+    const TEntryCodes* codes_ = TEntryCodes::Empty();
+    TText partNo_;
+    double addtlCost_ = 0;
 };
 
 class TLOMEntry : public TBaseDAVEntry {

@@ -164,33 +164,41 @@ void TIndexedList::Reindex() {
     // sequential pass: on a large catalog, visiting entries in sorted order is a
     // cache miss each. Part numbers often share more than eight leading
     // characters, so two words of prefix settle most comparisons.
+    if (!source_) {
+        indexer_.Clear();
+        return;
+    }
+    // The items by position in the source (raw holds the same, in this order).
+    const auto& source = source_->List().Raw();
     struct Keyed {
         uint64_t prefix, prefix2;
-        TQorPersistent* item;
+        uint32_t item;  // position in source
         uint32_t hash;
         char lead[4];  // the first characters as written, for the prefix trie
         uint8_t leadLength;
+        bool repeat;  // the same key as the one before it in sorted order
     };
+    static_assert(sizeof(Keyed) == 32);
     std::vector<Keyed> keyed;
     keyed.reserve(raw.size());
     bool allEmpty = true;
-    for (TQorPersistent* p : raw) {
-        const auto& e = *static_cast<TBasePartEntry*>(p);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const auto& e = *static_cast<TBasePartEntry*>(raw[i]);
         const std::string_view k = KeyOf(e);
         allEmpty = allEmpty && k.empty();
-        Keyed kd{SortPrefix(k, 0), SortPrefix(k, 8), p, HashOf(e), {0, 0, 0, 0}, 0};
-        for (size_t i = 0; i < 4 && i < k.size(); ++i) kd.lead[i] = k[i];
+        Keyed kd{SortPrefix(k, 0), SortPrefix(k, 8), static_cast<uint32_t>(i), HashOf(e), {0, 0, 0, 0}, 0, false};
+        for (size_t j = 0; j < 4 && j < k.size(); ++j) kd.lead[j] = k[j];
         kd.leadLength = static_cast<uint8_t>(std::min<size_t>(4, k.size()));
         keyed.push_back(kd);
     }
-    auto keyOf = [this](const Keyed& kd) { return KeyOf(*static_cast<TBasePartEntry*>(kd.item)); };
+    auto keyOf = [this, &source](const Keyed& kd) { return KeyOf(*static_cast<TBasePartEntry*>(source[kd.item])); };
     if (!allEmpty) {
         std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
             if (a.prefix != b.prefix) return a.prefix < b.prefix;
             if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2;
             return CompareText(keyOf(a), keyOf(b)) < 0;
         });
-        for (size_t i = 0; i < keyed.size(); ++i) raw[i] = keyed[i].item;
+        for (size_t i = 0; i < keyed.size(); ++i) raw[i] = source[keyed[i].item];
     }
 
     // The prefix trie: each node keeps the first sorted position through it.
@@ -213,23 +221,27 @@ void TIndexedList::Reindex() {
         Keyed& kd = keyed[i];
         const Keyed& f = keyed[first];
         if (kd.prefix == f.prefix && kd.prefix2 == f.prefix2 && kd.hash == f.hash && SameText(keyOf(f), keyOf(kd))) {
-            kd.item = nullptr;  // a repeat: the table keeps the first position only
+            kd.repeat = true;  // the table keeps the first position only
         } else {
             first = i;
             ++distinct;
         }
     }
+    // The keys go before the table comes: a large catalog would hold both at once.
+    std::vector<std::pair<uint32_t, int32_t>> firsts;  // (hash, position + 1)
+    firsts.reserve(distinct);
+    for (size_t i = 0; i < keyed.size(); ++i)
+        if (!keyed[i].repeat) firsts.emplace_back(keyed[i].hash, static_cast<int32_t>(i + 1));
+    std::vector<Keyed>().swap(keyed);
     unsigned bits = 4;
     while ((size_t{1} << bits) < distinct * 2) ++bits;
     slotShift_ = 64 - bits;
     slots_.assign(size_t{1} << bits, {0, 0});
     const size_t mask = slots_.size() - 1;
-    for (size_t i = 0; i < keyed.size(); ++i) {
-        const Keyed& kd = keyed[i];
-        if (!kd.item) continue;
-        size_t s = SlotOf(kd.hash, slotShift_);
+    for (const auto& [hash, pos] : firsts) {
+        size_t s = SlotOf(hash, slotShift_);
         while (slots_[s].second != 0) s = (s + 1) & mask;
-        slots_[s] = {kd.hash, static_cast<int32_t>(i + 1)};
+        slots_[s] = {hash, pos};
     }
 }
 
@@ -328,15 +340,17 @@ namespace {
 // Blocks of memory that the loader's entries are laid out in, one after another,
 // given back in one step. They come from the heap, so leak checkers still see the
 // texts the entries point to.
-class TEntryArena {
+class TEntryArena final : public TTextPlace {
 public:
     TEntryArena() = default;
     TEntryArena(const TEntryArena&) = delete;
     TEntryArena& operator=(const TEntryArena&) = delete;
     ~TEntryArena() { Release(); }
 
-    void* Allocate(size_t bytes) {
-        bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    // align: a power of two, at most that of the heap's blocks.
+    void* Allocate(size_t bytes, size_t align) override {
+        used_ = (used_ + align - 1) & ~(align - 1);
+        bytes = (bytes + align - 1) & ~(align - 1);
         if (blocks_.empty() || used_ + bytes > blocks_.back().size) NewBlock(bytes);
         void* p = blocks_.back().base + used_;
         used_ += bytes;
@@ -378,8 +392,10 @@ public:
     TArenaPartList() : TLOMPartList(true) {}
     ~TArenaPartList() override { FreeItems(); }
 
+    TTextPlace& Texts() { return arena_; }
+
     TLOMEntry* NewEntry() {
-        auto* e = new (arena_.Allocate(sizeof(TLOMEntry))) TLOMEntry();
+        auto* e = new (arena_.Allocate(sizeof(TLOMEntry), alignof(TLOMEntry))) TLOMEntry();
         try {
             e->SetMasterPosition(Add(e));
         } catch (...) {
@@ -588,9 +604,13 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
         if (scratch->DefaultPartNo() == scratch->PartNo()) scratch->DefaultPartNoFromPartNo();
         TLOMEntry* entry = arena ? arena->NewEntry() : parts.AddNewEntry();
         entry->Assign(scratch);
+        // The arena's entries keep their texts beside them.
+        if (arena) entry->FixTexts(arena->Texts());
         entry->SetParent(current);
         current->Parts().Add(entry);
     }
+    // The nodes' lists grew by doubling; what they did not fill serves the indexes.
+    for (TQorPersistent* n : self.List().Raw()) static_cast<TLOMBaseNode*>(n)->Parts().List().Raw().shrink_to_fit();
 }
 }  // namespace
 

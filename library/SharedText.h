@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ortello {
 
@@ -18,14 +19,19 @@ public:
     TText(std::string_view s) : rep_(Make(s)) {}  // NOLINT: implicit by design
     TText(const std::string& s) : rep_(Make(s)) {}
     TText(const char* s) : rep_(Make(s ? std::string_view(s) : std::string_view())) {}
-    TText(const TText& o) noexcept : rep_(o.rep_) {
-        if (rep_) ++rep_->refs;
+    TText(const TText& o) : rep_(o.rep_) {
+        if (!rep_) return;
+        if (rep_->refs == kFixed)
+            rep_ = Make(o.view());
+        else
+            ++rep_->refs;
     }
     TText(TText&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
-    TText& operator=(const TText& o) noexcept {
-        if (o.rep_) ++o.rep_->refs;
-        Release();
-        rep_ = o.rep_;
+    TText& operator=(const TText& o) {
+        if (o.rep_ != rep_) {
+            TText copy(o);
+            std::swap(rep_, copy.rep_);
+        }
         return *this;
     }
     TText& operator=(TText&& o) noexcept {
@@ -41,6 +47,33 @@ public:
     // A shared copy for short texts that recur across many entries (codes,
     // categories, frequency texts); long texts are made as usual.
     static TText Intern(std::string_view s);
+
+    // A text laid out in memory that its owner keeps for as long as anything holds
+    // the text (a catalog's arena), FixedSize(s.size()) bytes aligned to 4. It is
+    // never freed by itself; copies of it are made on the heap, so nothing outside
+    // the owner ever refers into that memory. Moving it keeps it where it is.
+    static size_t FixedSize(size_t length) { return offsetof(Rep, data) + length + 1; }
+    static TText Fixed(void* memory, std::string_view s) {
+        TText t;
+        if (s.empty()) return t;
+        Rep* r = static_cast<Rep*>(memory);
+        r->refs = kFixed;
+        r->len = static_cast<uint32_t>(s.size());
+        std::memcpy(r->data, s.data(), s.size());
+        r->data[s.size()] = '\0';
+        t.rep_ = r;
+        return t;
+    }
+    // The same text, never copied: for two fields of one owner of fixed texts.
+    static TText Alias(const TText& o) noexcept {
+        TText t;
+        t.rep_ = o.rep_;
+        if (t.rep_ && t.rep_->refs != kFixed) ++t.rep_->refs;
+        return t;
+    }
+    bool SharesWith(const TText& o) const noexcept { return rep_ == o.rep_; }
+    // Equal for copies of one text (for caches keyed by identity).
+    const void* Identity() const noexcept { return rep_; }
 
     std::string_view view() const noexcept {
         return rep_ ? std::string_view(rep_->data, rep_->len) : std::string_view();
@@ -74,8 +107,9 @@ private:
         r->data[s.size()] = '\0';
         return r;
     }
+    static constexpr uint32_t kFixed = UINT32_MAX;
     void Release() noexcept {
-        if (rep_ && --rep_->refs == 0) ::operator delete(rep_);
+        if (rep_ && rep_->refs != kFixed && --rep_->refs == 0) ::operator delete(rep_);
     }
     Rep* rep_ = nullptr;
 };

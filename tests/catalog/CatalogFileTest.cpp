@@ -245,6 +245,53 @@ TEST(CatalogEntry, PricesDiscountsAndPartReference) {
     SetCurrentPartRef(prVelmar);
 }
 
+// What a line leaves empty it does not take from the line before, entries that
+// share their codes change one at a time, and a copy of an entry keeps everything
+// once its catalog is gone.
+TEST(CatalogEntry, LinesKeepTheirOwnColumnsAndCopiesOutliveTheCatalog) {
+    const std::string header = "PartNo|Desc|USPrice|Cancel_ME|DiscGrps|ProdCat|XRef|Install_Inst|DefaultPartNo";
+    auto cat = std::make_unique<Catalog>(
+        "[A]\r\n"
+        "P1|First part \xB0|10|2.5|G1|Cable|X1|guide|P1\r\n"
+        "P2|Second part|20|0|||||D2\r\n"
+        "P3|Third part|30|0|G1|Cable|||P3\r\n"
+        "P4|Fourth part|40\r\n",
+        header);
+    ASSERT_TRUE(cat->errors.empty());
+    TLOMEntry* p1 = cat->Find("P1");
+    TLOMEntry* p2 = cat->Find("P2");
+    TLOMEntry* p3 = cat->Find("P3");
+    TLOMEntry* p4 = cat->Find("P4");
+    ASSERT_TRUE(p1 && p2 && p3 && p4);
+    EXPECT_EQ(p1->GetMeasurePrice(ctCanada), 2.5);
+    EXPECT_EQ(p2->GetMeasurePrice(ctCanada), 0.0);
+    EXPECT_EQ(p2->DiscGrps(), "");
+    EXPECT_EQ(p2->ProdCatText(), "Miscellaneous");
+    EXPECT_EQ(p2->XRef(), "");
+    EXPECT_FALSE(p2->HasDocuments(TBaseDAVEntry::dlInstallInst));
+    EXPECT_EQ(p2->DefaultPartNo(), "D2");
+    EXPECT_EQ(p4->DiscGrps(), "");  // a short line
+    EXPECT_EQ(p4->XRef(), "");
+
+    p1->SetDiscGrps("G9");
+    EXPECT_EQ(p1->DiscGrps(), "G9");
+    EXPECT_EQ(p3->DiscGrps(), "G1");
+    EXPECT_EQ(p3->ProdCatText(), "Cable");
+
+    TLOMEntry copy;
+    copy.Assign(p1);
+    cat.reset();
+    EXPECT_EQ(copy.PartNo(), "P1");
+    EXPECT_EQ(copy.Desc(), "First part \u00B0");
+    EXPECT_EQ(copy.DefaultPartNo(), "P1");
+    EXPECT_EQ(copy.XRef(), "X1");
+    EXPECT_EQ(copy.DiscGrps(), "G9");
+    EXPECT_EQ(copy.ProdCatText(), "Cable");
+    EXPECT_EQ(copy.GetIndexedPrice(ctUSDollar), 10.0);
+    EXPECT_EQ(copy.GetMeasurePrice(ctCanada), 2.5);
+    EXPECT_EQ(copy.Install_Inst()->CommaText(), "guide.html");
+}
+
 TEST(CatalogNode, DiscountsPassDownAndCollect) {
     Catalog cat("[A]\r\n{B}\r\nP1|Part|100|0|0|G1\r\nP2|Part|50|0|0|G1\r\n{C}\r\nP3|Part|10|0|0|G2\r\n");
     TLOMBaseNode* a = cat.Node("A");

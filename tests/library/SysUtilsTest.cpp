@@ -1,4 +1,5 @@
 #include "library/SysUtils.h"
+#include "library/SharedText.h"
 
 #include <gtest/gtest.h>
 
@@ -139,4 +140,26 @@ TEST(Text, CaseFoldingIsAsciiOnly) {
     EXPECT_LT(CompareText("abc", "ABD"), 0);
     EXPECT_EQ(Trim("\t a b \r\n"), "a b");
     EXPECT_EQ(StringReplace("US$12US$", "us$", "", true), "12");
+}
+
+// A text laid out in memory its owner keeps (a catalog's arena): copies are made
+// elsewhere, so they outlive that memory.
+TEST(SharedText, CopiesOfFixedTextsOutliveTheirMemory) {
+    using ortello::TText;
+    std::vector<TText> copies;
+    {
+        auto memory = std::make_unique<char[]>(TText::FixedSize(8));
+        TText fixed = TText::Fixed(memory.get(), "in place");
+        EXPECT_EQ(fixed.view(), "in place");
+        copies.push_back(fixed);
+        TText assigned("before");
+        assigned = fixed;
+        copies.push_back(assigned);
+        EXPECT_FALSE(copies[0].SharesWith(fixed));
+        EXPECT_TRUE(TText::Alias(fixed).SharesWith(fixed));
+        TText moved = std::move(fixed);
+        EXPECT_EQ(moved.view(), "in place");
+        EXPECT_TRUE(TText::Fixed(memory.get(), "").empty());
+    }
+    for (const TText& t : copies) EXPECT_EQ(t.view(), "in place");
 }
