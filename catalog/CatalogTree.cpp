@@ -630,7 +630,8 @@ void LoadAndReindex(TLOMContainer& self, TLineReader& reader, const std::string&
 void TLOMContainer::LoadCatalog(const std::string& path) {
     std::unique_ptr<TLineReader> reader;
     try {
-        reader = std::make_unique<TLineReader>(path);
+        // Blocks that stay in the processor's cache between the read and the parse.
+        reader = std::make_unique<TLineReader>(path, size_t{128} << 10);
     } catch (const EStreamError&) {
         throw ENoDAVData("");
     }

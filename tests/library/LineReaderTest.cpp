@@ -47,3 +47,24 @@ TEST(LineReader, CrLfLfAndCrAloneEndLines) {
         }
     }
 }
+
+// Counting takes many bytes at a time: texts long enough for that, with CR and LF
+// at every position and across block ends, count as many lines as reading yields.
+TEST(LineReader, CountingAgreesWithReading) {
+    TTestHome home("count");
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const char alphabet[] = {'a', '\r', '\n', 'b'};
+    for (int round = 0; round < 300; ++round) {
+        std::string text(next() % 90, ' ');
+        for (char& ch : text) ch = alphabet[(next() >> 16) % 4];
+        TLineReader memory{std::string_view(text)};
+        const size_t lines = Lines(memory).size();
+        EXPECT_EQ(memory.CountLines(), lines) << testing::PrintToString(text);
+        home.Write("t.txt", text);
+        for (size_t block : {1, 15, 16, 17, 33}) {
+            TLineReader file(home.Path("t.txt"), block);
+            EXPECT_EQ(file.CountLines(), lines) << testing::PrintToString(text) << ", blocks of " << block;
+        }
+    }
+}
