@@ -208,6 +208,23 @@ void TBasePartEntry::FixPartTexts(TTextPlace& place, const TText& partNo, const 
     desc_ = FixText(place, desc_);
 }
 
+void TBasePartEntry::Clear() {
+    TBaseNode::Clear();
+    std::fill(std::begin(listPrice_), std::end(listPrice_), 0.0);
+    defaultPartNo_.clear();
+    if (rare_) {
+        // Lists handed out by Documents stay; the entry empties them.
+        rare_->RootPartNumber.clear();
+        rare_->RootHash = 0;
+        rare_->SmartPartNo.clear();
+        rare_->CrossRef[0].clear();
+        rare_->CrossRef[1].clear();
+        rare_->ListMeasure.reset();
+        rare_->Working.reset();
+        rare_->VavuzeListPrice = 0;
+    }
+}
+
 void TBasePartEntry::ResetDiscount() {
     TBaseNode::ResetDiscount();
     RestoreListPrices();
@@ -420,7 +437,9 @@ void TBaseDAVEntry::SetSmartPartNo(std::string_view v) {
 std::string TBaseDAVEntry::GetPartNumber() const { return TBasePartEntry::GetPartNumber(); }
 
 void TBaseDAVEntry::Clear() {
+    TBasePartEntry::Clear();
     SetParent(nullptr);
+    addtlCost_ = 0;
     graphicIndex_ = -1;
     if (const TEntryRare* r = RareOrNull()) {
         TEntryRare& w = Rare();

@@ -181,6 +181,9 @@ public:
 
     void ResetDiscount() override;
     void Assign(const TPersistent* source) override;
+    // Prices, default part number and the rarely filled columns back to empty: a
+    // record read into a cleared entry takes nothing from the one before it.
+    void Clear() override;
 
 protected:
     void CopyPartEntry(const TBasePartEntry& s);

@@ -254,7 +254,7 @@ TEST(CatalogEntry, LinesKeepTheirOwnColumnsAndCopiesOutliveTheCatalog) {
         "[A]\r\n"
         "P1|First part \xB0|10|2.5|G1|Cable|X1|guide|P1\r\n"
         "P2|Second part|20|0|||||D2\r\n"
-        "P3|Third part|30|0|G1|Cable|||P3\r\n"
+        "P3|Third part|30|1.5|G1|Cable|||P3\r\n"
         "P4|Fourth part|40\r\n",
         header);
     ASSERT_TRUE(cat->errors.empty());
@@ -270,7 +270,11 @@ TEST(CatalogEntry, LinesKeepTheirOwnColumnsAndCopiesOutliveTheCatalog) {
     EXPECT_EQ(p2->XRef(), "");
     EXPECT_FALSE(p2->HasDocuments(TBaseDAVEntry::dlInstallInst));
     EXPECT_EQ(p2->DefaultPartNo(), "D2");
-    EXPECT_EQ(p4->DiscGrps(), "");  // a short line
+    // A short line: what it leaves out is empty, not the line before's.
+    EXPECT_EQ(p4->GetIndexedPrice(ctUSDollar), 40.0);
+    EXPECT_EQ(p4->GetMeasurePrice(ctCanada), 0.0);
+    EXPECT_EQ(p4->DefaultPartNo(), "P4");  // the part number stands in
+    EXPECT_EQ(p4->DiscGrps(), "");
     EXPECT_EQ(p4->XRef(), "");
 
     p1->SetDiscGrps("G9");
