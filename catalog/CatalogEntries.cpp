@@ -46,14 +46,20 @@ int TGraphicFiles::IndexOf(std::string_view name) const {
 }
 
 int TGraphicFiles::IndexOrAdd(std::string_view name) {
+    // A catalog names the same picture for runs of parts.
+    if (last_ < names_.size() && names_[last_] == name) return static_cast<int>(last_);
     const int i = IndexOf(name);
-    if (i >= 0) return i;
+    if (i >= 0) {
+        last_ = static_cast<size_t>(i);
+        return i;
+    }
     names_.emplace_back(name);
     hashes_.push_back(StringHashUpper(name));
     return static_cast<int>(names_.size()) - 1;
 }
 
 void TGraphicFiles::Clear() {
+    last_ = 0;
     names_.clear();
     hashes_.clear();
 }

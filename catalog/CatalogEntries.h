@@ -38,6 +38,7 @@ public:
 private:
     std::vector<std::string> names_;
     std::vector<uint32_t> hashes_;
+    size_t last_ = 0;  // the name found last
 };
 
 class TLOMBaseNode;

@@ -205,11 +205,16 @@ void TIndexedList::Reindex() {
     indexer_.Clear();
     const size_t depth = indexer_.MaxDepth() < 0 ? 0 : static_cast<size_t>(indexer_.MaxDepth());
     for (size_t i = 0; i < keyed.size(); ++i) {
-        // The trie reads no further than its depth, so the stored lead serves.
-        if (depth > 4)
+        // The trie reads no further than its depth, so the stored lead serves; a
+        // lead the one before it had is in the trie with an earlier position.
+        if (depth > 4) {
             indexer_.AddKey(keyOf(keyed[i]), static_cast<int>(i));
-        else
-            indexer_.AddKey(std::string_view(keyed[i].lead, keyed[i].leadLength), static_cast<int>(i));
+        } else {
+            const std::string_view lead(keyed[i].lead, std::min<size_t>(keyed[i].leadLength, depth));
+            if (i > 0 && lead == std::string_view(keyed[i - 1].lead, std::min<size_t>(keyed[i - 1].leadLength, depth)))
+                continue;
+            indexer_.AddKey(lead, static_cast<int>(i));
+        }
     }
 
     // The hash table over distinct keys; equal keys sit next to each other. It is
