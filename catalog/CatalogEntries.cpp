@@ -219,7 +219,6 @@ void TBasePartEntry::Clear() {
     std::fill(std::begin(listPrice_), std::end(listPrice_), 0.0);
     defaultPartNo_.clear();
     if (rare_) {
-        // Lists handed out by Documents stay; the entry empties them.
         rare_->RootPartNumber.clear();
         rare_->RootHash = 0;
         rare_->SmartPartNo.clear();
@@ -447,15 +446,10 @@ void TBaseDAVEntry::Clear() {
     SetParent(nullptr);
     addtlCost_ = 0;
     graphicIndex_ = -1;
-    if (const TEntryRare* r = RareOrNull()) {
-        TEntryRare& w = Rare();
-        w.VavuzeListPrice = 0;
-        w.CrossRef[0].clear();
-        w.CrossRef[1].clear();
-        if (r->Docs)
-            for (auto& list : *w.Docs)
-                if (list) list->Clear();
-    }
+    // Lists handed out by Documents stay, emptied.
+    if (const TEntryRare* r = RareOrNull(); r && r->Docs)
+        for (auto& list : *Rare().Docs)
+            if (list) list->Clear();
     // An own set is emptied in place: a loader's template is cleared for every line.
     if (ownsCodes_)
         codesUnset_ = static_cast<uint16_t>((1u << TEntryCodes::FieldCount) - 1);

@@ -293,13 +293,13 @@ private:
     TEntryCodes& OwnCodes();
     void ReleaseCodes();
 
-    // Shared (interned) unless ownsCodes_; never null.
     int graphicIndex_ = -1;
     bool ownsCodes_ = false;
     // Fields of an own set that count as empty: Clear keeps their old texts, so a
     // loader's template that is cleared for every line mostly finds the next line's
     // value already there.
     uint16_t codesUnset_ = 0;
+    // Shared (interned) unless ownsCodes_; never null.
     const TEntryCodes* codes_ = TEntryCodes::Empty();
     TText partNo_;
     double addtlCost_ = 0;
