@@ -22,6 +22,11 @@ TCurrencyType gCurrency = ctUSDollar;
 TPartRef gPartRef = prVelmar;
 }  // namespace
 
+namespace {
+// A value that a block must hold: anything but plus zero (minus zero prints as such).
+bool NeedsStoring(double v) { return v != 0 || std::signbit(v); }
+}  // namespace
+
 TCurrencyType CurrentCurrency() { return gCurrency; }
 void SetCurrentCurrency(TCurrencyType c) {
     if (static_cast<int>(c) >= 0 && static_cast<int>(c) < kCurrencyCount) gCurrency = c;
@@ -186,8 +191,7 @@ double TBasePartEntry::GetMeasurePrice(int i) const {
 void TBasePartEntry::SetMeasurePrice(int i, double v) {
     if (i < 0 || i >= kCurrencyCount) return;
     // A zero (not minus zero) needs no block while there is none.
-    const bool zero = v == 0 && !std::signbit(v);
-    if (zero && !(rare_ && rare_->ListMeasure)) return;  // the working block is absent or equal too
+    if (!NeedsStoring(v) && !(rare_ && rare_->ListMeasure)) return;  // the working block is absent or equal too
     TEntryRare& r = Rare();
     if (!r.ListMeasure) r.ListMeasure = std::make_unique<double[]>(kCurrencyCount);
     r.ListMeasure[i] = v;
@@ -246,7 +250,7 @@ void TBasePartEntry::CopyPartEntry(const TBasePartEntry& s) {
     const TEntryRare* sr = s.rare_.get();
     const bool measured = sr && sr->ListMeasure &&
                           std::any_of(sr->ListMeasure.get(), sr->ListMeasure.get() + kCurrencyCount,
-                                      [](double v) { return v != 0 || std::signbit(v); });
+                                      NeedsStoring);
     // Nothing to copy into an entry without the block: all of it is at its default.
     if ((sr && (measured || sr->Working || !sr->RootPartNumber.empty() || sr->RootHash != 0)) || rare_) {
         TEntryRare& r = Rare();
@@ -362,16 +366,22 @@ const TText& TBaseDAVEntry::CodeText(size_t f) const {
     return (codesUnset_ >> f) & 1 ? empty : codes_->Text[f];
 }
 
-void TBaseDAVEntry::SetCode(TEntryCodes::Field f, std::string_view v) {
+template <class Make>
+void TBaseDAVEntry::StoreCode(size_t f, std::string_view v, Make&& make) {
     const auto bit = static_cast<uint16_t>(1u << f);
     if (codesUnset_ & bit) {
+        // A cleared field of an own set: its old text mostly is the new one.
         TEntryCodes& own = OwnCodes();
-        if (own.Text[f].view() != v) own.Text[f] = TText::Intern(v);
+        if (own.Text[f].view() != v) own.Text[f] = make();
         codesUnset_ &= static_cast<uint16_t>(~bit);
         return;
     }
     if (codes_->Text[f].view() == v) return;
-    OwnCodes().Text[f] = TText::Intern(v);
+    OwnCodes().Text[f] = make();
+}
+
+void TBaseDAVEntry::SetCode(TEntryCodes::Field f, std::string_view v) {
+    StoreCode(f, v, [v] { return TText::Intern(v); });
 }
 
 TStringList* TBaseDAVEntry::Documents(TDocList which) const {
@@ -396,16 +406,8 @@ bool TBaseDAVEntry::HasDocuments(TDocList which) const {
 void TBaseDAVEntry::SetDocumentsText(TDocList which, TText commaText) {
     const auto w = static_cast<size_t>(which);
     if (const TEntryRare* r = RareOrNull(); r && r->Docs) (*Rare().Docs)[w].reset();
-    const size_t f = TEntryCodes::Docs0 + w;
-    const auto bit = static_cast<uint16_t>(1u << f);
-    if (codesUnset_ & bit) {
-        TEntryCodes& own = OwnCodes();
-        if (!(own.Text[f] == commaText)) own.Text[f] = std::move(commaText);
-        codesUnset_ &= static_cast<uint16_t>(~bit);
-        return;
-    }
-    if (codes_->Text[f] == commaText) return;
-    OwnCodes().Text[f] = std::move(commaText);
+    const std::string_view v = commaText.view();
+    StoreCode(TEntryCodes::Docs0 + w, v, [&commaText] { return std::move(commaText); });
 }
 
 std::string TBaseDAVEntry::GetPartNo(int i) const {
@@ -430,7 +432,7 @@ void TBaseDAVEntry::FixTexts(TTextPlace& place) {
 }
 
 void TBaseDAVEntry::SetVavuzeListPrice(double v) {
-    if (v == 0 && !std::signbit(v) && !RareOrNull()) return;
+    if (!NeedsStoring(v) && !RareOrNull()) return;
     Rare().VavuzeListPrice = v;
 }
 
@@ -468,7 +470,7 @@ void TBaseDAVEntry::CopyDAVEntry(const TBaseDAVEntry& s) {
     addtlCost_ = s.addtlCost_;
     const TEntryRare* sr = s.RareOrNull();
     const bool anyRare = sr && (!sr->CrossRef[0].empty() || !sr->CrossRef[1].empty() || !sr->SmartPartNo.empty() ||
-                                sr->VavuzeListPrice != 0 || std::signbit(sr->VavuzeListPrice));
+                                NeedsStoring(sr->VavuzeListPrice));
     if (anyRare || RareOrNull()) {
         TEntryRare& r = Rare();
         r.CrossRef[0] = sr ? sr->CrossRef[0] : TText();

@@ -289,6 +289,9 @@ private:
     const TText& CodeText(size_t f) const;
     std::string_view Code(TEntryCodes::Field f) const { return CodeText(f).view(); }
     void SetCode(TEntryCodes::Field f, std::string_view v);
+    // Sets field f to the text v, made by make() only where the stored text differs.
+    template <class Make>
+    void StoreCode(size_t f, std::string_view v, Make&& make);
     // An entry's own set, made on its first change; shared sets are immutable.
     TEntryCodes& OwnCodes();
     void ReleaseCodes();
