@@ -303,12 +303,23 @@ TLOMEntry* TLOMDataList::AddNewEntry() {
     return e;
 }
 
+void TLOMDataList::BuildIndexesIfStale() const {
+    if (!indexesStale_.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(indexLock_);
+    if (!indexesStale_.load(std::memory_order_relaxed)) return;
+    rootIndex_->Reindex();
+    partIndex_->Reindex();
+    indexesStale_.store(false, std::memory_order_release);
+}
+
 int TLOMDataList::FindByPartNo(std::string_view partNo) const {
+    BuildIndexesIfStale();
     const int i = partIndex_->LookupKey(partNo);
     return i < 0 ? -1 : partIndex_->Entry(i)->MasterPosition();
 }
 
 int TLOMDataList::FindByRootPartNumber(std::string_view root) const {
+    BuildIndexesIfStale();
     const int i = rootIndex_->LookupKey(root);
     return i < 0 ? -1 : rootIndex_->Entry(i)->MasterPosition();
 }
@@ -317,11 +328,6 @@ void TLOMDataList::SortList() {
     Sort([](const TQorPersistent* a, const TQorPersistent* b) {
         return CompareText(static_cast<const TBaseDAVEntry*>(a)->PartNo(), static_cast<const TBaseDAVEntry*>(b)->PartNo());
     });
-}
-
-void TLOMDataList::Reindex() {
-    rootIndex_->Reindex();
-    partIndex_->Reindex();
 }
 
 const TClassInfo& TLOMPartList::StaticClass() {

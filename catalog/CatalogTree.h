@@ -2,8 +2,10 @@
 // container that reads the catalog file.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -135,13 +137,24 @@ public:
     int FindByRootPartNumber(std::string_view root) const;
     void SortList() override;
     TLOMEntry* Entry(int i) const { return static_cast<TLOMEntry*>(Items(i)); }
-    TPartIndexedList& PartIndex() { return *partIndex_; }
-    TRootIndexedPartList& RootIndex() { return *rootIndex_; }
-    void Reindex();
+    TPartIndexedList& PartIndex() {
+        BuildIndexesIfStale();
+        return *partIndex_;
+    }
+    TRootIndexedPartList& RootIndex() {
+        BuildIndexesIfStale();
+        return *rootIndex_;
+    }
+    // The indexes follow the list as it is at the next look-up: a catalog opens
+    // without waiting for them, and pays for them once, when first searched.
+    void Reindex() { indexesStale_.store(true, std::memory_order_release); }
 
 private:
+    void BuildIndexesIfStale() const;
     std::unique_ptr<TRootIndexedPartList> rootIndex_;
     std::unique_ptr<TPartIndexedList> partIndex_;
+    mutable std::mutex indexLock_;
+    mutable std::atomic<bool> indexesStale_{false};
 };
 
 class TLOMPartList : public TLOMDataList {
