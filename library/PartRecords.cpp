@@ -1,12 +1,59 @@
 #include "library/PartRecords.h"
 
+#include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "library/PropertyEditors.h"
 
 namespace ortello {
 
 namespace {
+inline bool IsControlByte(char c) { return static_cast<unsigned char>(c) <= 31; }
+
+// What follows a field's stop at p: the start of the next field, or null when
+// the text ends there. Code 0 ends the text.
+inline const char* AfterStop(const char* p, const char* e, char delimiter) {
+    auto skipControls = [&] {
+        while (p < e && IsControlByte(*p) && *p != '\0') ++p;
+    };
+    if (p == e || *p == '\0') return nullptr;
+    if (*p == delimiter) {
+        ++p;
+        skipControls();
+        return p;
+    }
+    skipControls();
+    if (p < e && *p == '\0') return nullptr;
+    if (p < e && *p == delimiter) {
+        ++p;
+        skipControls();
+    }
+    return p;
+}
+
+#if defined(__SSE2__)
+// Bit i set where p[i] is the delimiter or a control character, for the 64
+// bytes from p; bytes past the end read as code 0, a stop.
+inline uint64_t StopMask(const char* p, const char* e, __m128i delimiter) {
+    alignas(16) char tail[64];
+    if (e - p < 64) {
+        std::memset(tail, 0, sizeof tail);
+        std::memcpy(tail, p, static_cast<size_t>(e - p));
+        p = tail;
+    }
+    const __m128i controlMax = _mm_set1_epi8(31);
+    uint64_t m = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, delimiter), _mm_cmpeq_epi8(_mm_min_epu8(v, controlMax), v));
+        m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(stop))) << (16 * i);
+    }
+    return m;
+}
+#else
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
 
@@ -18,54 +65,62 @@ inline uint64_t StopBytes(uint64_t w, uint64_t delimiters) {
     const uint64_t isControl = (w - 0x2020202020202020ull) & ~w & kHighs;
     return isDelimiter | isControl;
 }
+#endif
 }  // namespace
 
 void SplitPartFields(std::string_view line, char delimiter, std::vector<std::string_view>& fields) {
     fields.clear();
-    auto isControl = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 31;
-    };
     const char* p = line.data();
     const char* e = p + line.size();
-    const uint64_t delimiters = kOnes * static_cast<unsigned char>(delimiter);
-    // Code 0 ends the text; it also stops every field scan below.
-    while (p < e && isControl(*p) && *p != '\0') ++p;
+    while (p < e && IsControlByte(*p) && *p != '\0') ++p;
+#if defined(__SSE2__)
+    // The stops of 64 bytes at a time: most fields are short, and a field whose
+    // delimiter is followed by text starts the next without another scan.
+    const __m128i delimiters = _mm_set1_epi8(delimiter);
     while (p < e && *p != '\0') {
-        const char* q = p;
-        // Eight bytes at a time to the next delimiter or control character.
+        const char* base = p;
+        uint64_t m = StopMask(base, e, delimiters);
         for (;;) {
-            if (e - q >= 8) {
-                uint64_t w;
-                std::memcpy(&w, q, 8);
-                const uint64_t m = StopBytes(w, delimiters);
-                if (m) {
-                    q += __builtin_ctzll(m) / 8;
-                    break;
+            if (m == 0) {  // the field runs past these 64 bytes
+                base += 64;
+                if (base >= e) {
+                    fields.emplace_back(p, static_cast<size_t>(e - p));
+                    return;
                 }
-                q += 8;
-            } else {
-                while (q < e && *q != delimiter && !isControl(*q)) ++q;
-                break;
+                m = StopMask(base, e, delimiters);
+                continue;
             }
-        }
-        fields.emplace_back(p, static_cast<size_t>(q - p));
-        p = q;
-        if (p == e) break;
-        if (*p == delimiter && delimiter != '\0') {
-            // The usual case: a delimiter straight after the field.
-            ++p;
-            while (p < e && isControl(*p) && *p != '\0') ++p;
-            continue;
-        }
-        if (*p == '\0') break;
-        while (p < e && isControl(*p) && *p != '\0') ++p;
-        if (p < e && *p == '\0') break;
-        if (p < e && *p == delimiter) {
-            ++p;
-            while (p < e && isControl(*p) && *p != '\0') ++p;
+            const char* q = base + __builtin_ctzll(m);
+            fields.emplace_back(p, static_cast<size_t>(q - p));
+            if (q + 1 < e && *q == delimiter && delimiter != '\0' && !IsControlByte(q[1])) {
+                p = q + 1;
+                m &= m - 1;
+                continue;
+            }
+            p = AfterStop(q, e, delimiter);
+            if (!p) return;
+            break;
         }
     }
+#else
+    const uint64_t delimiters = kOnes * static_cast<unsigned char>(delimiter);
+    // Eight bytes at a time to the next delimiter or control character.
+    auto nextStop = [&](const char* q) {
+        for (; e - q >= 8; q += 8) {
+            uint64_t w;
+            std::memcpy(&w, q, 8);
+            if (const uint64_t m = StopBytes(w, delimiters)) return q + __builtin_ctzll(m) / 8;
+        }
+        while (q < e && *q != delimiter && !IsControlByte(*q)) ++q;
+        return q;
+    };
+    while (p < e && *p != '\0') {
+        const char* q = nextStop(p);
+        fields.emplace_back(p, static_cast<size_t>(q - p));
+        p = AfterStop(q, e, delimiter);
+        if (!p) return;
+    }
+#endif
 }
 
 bool IsMarkerOrBlankLine(std::string_view line) {

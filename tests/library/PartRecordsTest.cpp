@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "library/Indexer.h"
 #include "library/ListComponents.h"
@@ -43,6 +44,47 @@ TEST(SplitPartFields, FieldsEndAtDelimiterOrControlCharacter) {
     EXPECT_EQ(Split(std::string_view("a|b\0c|d", 7), '|'), (std::vector<std::string>{"a", "b"}));
     // Code 0 ends the text even when it is the delimiter.
     EXPECT_EQ(Split(std::string_view("\t\xAF\x10\0\xAF", 5), '\0'), (std::vector<std::string>{"\xAF"}));
+}
+
+// The splitter's rules, a byte at a time.
+std::vector<std::string> SplitByteWise(std::string_view line, char d) {
+    line = line.substr(0, line.find('\0'));
+    auto control = [](char c) { return static_cast<unsigned char>(c) <= 31; };
+    const size_t n = line.size();
+    size_t i = 0;
+    auto skipControls = [&] {
+        while (i < n && control(line[i])) ++i;
+    };
+    std::vector<std::string> out;
+    skipControls();
+    while (i < n) {
+        size_t j = i;
+        while (j < n && line[j] != d && !control(line[j])) ++j;
+        out.emplace_back(line.substr(i, j - i));
+        i = j;
+        if (i == n) break;
+        const bool atDelimiter = line[i] == d;
+        if (!atDelimiter) skipControls();
+        if (atDelimiter || (i < n && line[i] == d)) {
+            ++i;
+            skipControls();
+        }
+    }
+    return out;
+}
+
+// Long lines, with stops on and around the scanner's block edges.
+TEST(SplitPartFields, LongLinesSplitAsByteWise) {
+    std::mt19937 random(7);
+    const char bytes[] = {'a', 'b', ' ', '|', '\t', '\x01', '\x1F', '\x20', '\x7F', '\x80', '\xC3', '\xFF', '\0'};
+    for (int round = 0; round < 4000; ++round) {
+        std::string line(random() % 300, 'x');
+        const unsigned spread = 4 + random() % 60;  // from dense stops to long fields
+        for (char& c : line)
+            if (random() % spread == 0) c = bytes[random() % (sizeof bytes - (round % 3 == 0 ? 0 : 1))];
+        for (char d : {'|', '\t', '\0'})
+            ASSERT_EQ(Split(line, d), SplitByteWise(line, d)) << "round " << round << ", delimiter " << int(d);
+    }
 }
 
 TEST(PartStrings, SpaceIsNeverADelimiter) {
