@@ -76,9 +76,12 @@ void TBaseDAVEntryPropertyEditor::SetValue(std::string_view text) {
         TPersistent* obj = nullptr;
         const TPropInfo* prop = nullptr;
         GetInstance(i, obj, prop);
-        TBaseDAVEntry::TDocList which;
-        if (obj && obj->InheritsFrom(TBaseDAVEntry::StaticClass()) && DocListOf(prop->Name, which)) {
-            static_cast<TBaseDAVEntry*>(obj)->SetDocumentsText(which, lastItems_);
+        if (prop != lastProp_) {
+            lastProp_ = prop;
+            lastIsDocList_ = prop && DocListOf(prop->Name, lastDocList_);
+        }
+        if (obj && lastIsDocList_ && obj->InheritsFrom(TBaseDAVEntry::StaticClass())) {
+            static_cast<TBaseDAVEntry*>(obj)->SetDocumentsText(lastDocList_, lastItems_);
         } else if (auto* list = dynamic_cast<TStrings*>(GetObjValueAt(i))) {
             list->SetCommaText(lastItems_.view());
         }

@@ -1,6 +1,7 @@
 // Property editors the catalog registers for its own properties.
 #pragma once
 
+#include "catalog/CatalogEntries.h"
 #include "library/PropertyEditors.h"
 #include "library/SharedText.h"
 
@@ -22,6 +23,10 @@ public:
 private:
     std::string lastText_;
     TText lastItems_;
+    // Which document list the last property set is: a catalog sets the same few a million times.
+    const TPropInfo* lastProp_ = nullptr;
+    bool lastIsDocList_ = false;
+    TBaseDAVEntry::TDocList lastDocList_{};
 };
 
 class TCustomDiscounts;
