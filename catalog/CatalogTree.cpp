@@ -537,14 +537,12 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
     auto report = [&](const std::string& msg) {
         if (host.LoadError) host.LoadError(msg);
     };
-    size_t lineCount = 0;
-    try {
-        lineCount = reader.CountLines();
-    } catch (const EStreamError&) {
-        lineCount = 0;  // unreadable counts as a file without lines
-    }
-    if (lineCount == 0) throw ENoDAVData("");
-    const int count = static_cast<int>(std::min<size_t>(lineCount, INT32_MAX));
+    // Progress goes by the bytes read, so the file is read once; a size past the
+    // range of the progress figures is counted in larger units.
+    const size_t size = reader.Size();
+    int shift = 0;
+    while ((size >> shift) > static_cast<size_t>(INT32_MAX)) ++shift;
+    const int total = static_cast<int>(size >> shift);
 
     std::string_view line;
     std::string decoded;
@@ -557,7 +555,13 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
         }
         return true;
     };
-    if (!next()) throw ENoDAVData("");
+    bool any = false;
+    try {
+        any = next();
+    } catch (const EStreamError&) {
+        any = false;  // unreadable counts as a file without lines
+    }
+    if (!any) throw ENoDAVData("");
     TNoExceptPartProps props(line, host.DAVFields, TLOMEntry::StaticClass(), [&](const std::string& msg) {
         report(Fmt("%0s in File \"%0s\" does not exist", msg, host.FileName));
     });
@@ -568,13 +572,12 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
     std::array<TLOMBaseNode*, 7> lastOfLevel{};
     lastOfLevel[0] = &root;
     TLOMBaseNode* current = nullptr;
-    parts.List().Reserve(lineCount);
     auto* arena = dynamic_cast<TArenaPartList*>(&parts);
     struct ProgressAtEnd {
         TLOMContainer& c;
         int n;
         ~ProgressAtEnd() { c.DoProgress(n, n); }
-    } atEnd{self, count};
+    } atEnd{self, total};
 
     for (int lineNo = 2; next(); ++lineNo) {
         const char c = line.empty() ? ' ' : line[0];
@@ -601,7 +604,7 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
                 current = n;
             }
         }
-        if ((lineNo & 0xFF) == 0xFF) self.DoProgress(lineNo, count);
+        if ((lineNo & 0xFF) == 0xFF) self.DoProgress(static_cast<int>(reader.Position() >> shift), total);
         if (level > 0 || c == ' ' || c == ';') continue;
         if (TrimView(line).empty()) continue;
         try {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +18,8 @@ namespace ortello {
 TLineReader::TLineReader(const std::string& path, size_t blockSize) : path_(path), block_(blockSize) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && st.st_size > 0) size_ = static_cast<size_t>(st.st_size);
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -30,6 +33,7 @@ TLineReader::~TLineReader() {
 
 void TLineReader::Rewind() {
     begin_ = end_ = 0;
+    blockStart_ = readTo_ = 0;
     eof_ = false;
     skipLF_ = false;
     carry_.clear();
@@ -52,6 +56,8 @@ bool TLineReader::Fill() {
         }
         begin_ = 0;
         end_ = static_cast<size_t>(n);
+        blockStart_ = readTo_;
+        readTo_ += end_;
         return true;
     }
 }

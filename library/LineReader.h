@@ -25,6 +25,9 @@ public:
     void Rewind();
     // Lines in the whole input (a last line without LF counts).
     size_t CountLines();
+    // Bytes in the whole input (a file's size when opened), and those taken so far.
+    size_t Size() const { return inMemory_ ? memory_.size() : size_; }
+    size_t Position() const { return inMemory_ ? begin_ : blockStart_ + begin_; }
 
 private:
     bool Fill();
@@ -39,6 +42,8 @@ private:
     bool inMemory_ = false;
     std::vector<char> block_;
     size_t begin_ = 0, end_ = 0;
+    size_t size_ = 0;
+    size_t blockStart_ = 0, readTo_ = 0;  // file offsets of the block and of the next read
     bool eof_ = false;
     // The last line ended at a CR that closed the block: an LF starting the
     // next block belongs to it.

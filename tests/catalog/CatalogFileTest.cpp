@@ -162,12 +162,19 @@ TEST(CatalogFile, EmptyFileHasNoData) {
     EXPECT_THROW(c.LoadCatalog("/nonexistent/M_dav.dat"), ENoDAVData);
 }
 
-TEST(CatalogFile, ProgressEvery256LinesAndAtTheEnd) {
+TEST(CatalogFile, ProgressByBytesReadEvery256LinesAndAtTheEnd) {
     std::string body = "[A]\r\n";
     for (int i = 0; i < 600; ++i) body += "P" + std::to_string(i) + "|part|1\r\n";
+    const std::string text = Catalog::kHeader + "\r\nCaptions\r\n" + body;
+    // Where line n (counted from 1) ends: the reader has taken its CR.
+    auto after = [&](int n) {
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) at = text.find("\r\n", at) + 2;
+        return static_cast<int>(at - 1);
+    };
     Catalog cat(body);
-    const int lines = 603;
-    std::vector<std::pair<int, int>> expected{{255, lines}, {511, lines}, {lines, lines}};
+    const int bytes = static_cast<int>(text.size());
+    std::vector<std::pair<int, int>> expected{{after(256), bytes}, {after(512), bytes}, {bytes, bytes}};
     EXPECT_EQ(cat.progress, expected);
 }
 
