@@ -7,9 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "library/SysUtils.h"
 
@@ -119,65 +116,6 @@ bool TLineReader::Next(std::string_view& line) {
     if (!any || carry_.empty()) return false;
     line = carry_;
     return true;
-}
-
-namespace {
-// Line ends in [p, p + n): every LF, and every CR before the last byte that no LF
-// follows. A CR in the last byte is the caller's to settle.
-size_t CountLineEnds(const char* p, size_t n) {
-    size_t ends = 0, i = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
-    // Sixteen positions at a time, each an end or not, summed in byte lanes that
-    // are emptied before they overflow: a large catalog is counted before it is read.
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 17 <= n) {
-        __m128i counts = zero;
-        for (int k = 0; k < 255 && i + 17 <= n; ++k, i += 16) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-            const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(after, lfs), _mm_cmpeq_epi8(here, crs));
-            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(here, lfs), lone));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, zero);
-        ends += static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
-                static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == '\n')
-            ++ends;
-        else if (p[i] == '\r' && i + 1 < n && p[i + 1] != '\n')
-            ++ends;
-    }
-    return ends;
-}
-}  // namespace
-
-size_t TLineReader::CountLines() {
-    Rewind();
-    // Counts line ends block by block instead of splitting lines: an LF is an end,
-    // and so is a CR that no LF follows (CR LF counts once, by its LF).
-    size_t ends = 0;
-    bool crAtEnd = false;  // the previous block ended in a CR
-    char last = '\n';
-    auto scan = [&](const char* p, size_t n) {
-        if (n == 0) return;
-        const char* e = p + n;
-        if (crAtEnd && *p != '\n') ++ends;
-        ends += CountLineEnds(p, n);
-        crAtEnd = e[-1] == '\r';
-        last = e[-1];
-    };
-    if (inMemory_) {
-        scan(memory_.data(), memory_.size());
-    } else {
-        while (Fill()) scan(block_.data() + begin_, end_ - begin_);
-    }
-    Rewind();
-    // A CR closing the input ends a line; bytes after the last end make one more.
-    return ends + (crAtEnd ? 1 : 0) + (last != '\n' && last != '\r' ? 1 : 0);
 }
 
 }  // namespace ortello

@@ -3,6 +3,7 @@
 // (old Mac files); views stay valid until the next call.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,9 @@ public:
     bool Next(std::string_view& line);
     // Back to the first line.
     void Rewind();
-    // Lines in the whole input (a last line without LF counts).
-    size_t CountLines();
     // Bytes in the whole input (a file's size when opened), and those taken so far.
     size_t Size() const { return inMemory_ ? memory_.size() : size_; }
-    size_t Position() const { return inMemory_ ? begin_ : blockStart_ + begin_; }
+    size_t Position() const { return inMemory_ ? std::min(begin_, memory_.size()) : blockStart_ + begin_; }
 
 private:
     bool Fill();
