@@ -1,5 +1,8 @@
 #include "catalog/CatalogTree.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -365,6 +368,7 @@ public:
         if (blocks_.empty() || used_ + bytes > blocks_.back().size) NewBlock(bytes);
         void* p = blocks_.back().base + used_;
         used_ += bytes;
+        if (used_ > populated_) Populate();
         return p;
     }
     bool Owns(const void* p) const {
@@ -391,9 +395,26 @@ private:
         blocks_.reserve(blocks_.size() + 1);
         blocks_.push_back({static_cast<char*>(::operator new(size)), size});
         used_ = 0;
+        populated_ = 0;
+    }
+    // The pages a block is about to fill are made present 2 MiB at a time, in
+    // one call each, not in a fault per page; a kernel without the call faults
+    // them in as before.
+    void Populate() {
+        const Block& b = blocks_.back();
+        const size_t to = std::min(b.size, populated_ + (size_t{1} << 21));
+#ifdef MADV_POPULATE_WRITE
+        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const uintptr_t base = reinterpret_cast<uintptr_t>(b.base);
+        const uintptr_t from = (base + populated_ + page - 1) & ~(page - 1);
+        const uintptr_t end = (base + to) & ~(page - 1);
+        if (end > from) ::madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE);
+#endif
+        populated_ = to;
     }
     std::vector<Block> blocks_;
     size_t used_ = 0;
+    size_t populated_ = 0;
 };
 
 // The container's master list: entries the loader makes live in its arena and
