@@ -327,6 +327,8 @@ public:
     void SetUSPrice(double v) { SetIndexedPrice(ctUSDollar, v); }
     void SetDiscountValue(double v) { SetDiscount(v); }
     void Assign(const TPersistent* source) override;
+    // Assign from an entry of this class, without finding out its class first.
+    void AssignEntry(const TLOMEntry& source) { CopyDAVEntry(source); }
 
 private:
     void* viewLink_ = nullptr;

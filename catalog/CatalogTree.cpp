@@ -625,7 +625,14 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
                 current = n;
             }
         }
-        if ((lineNo & 0xFF) == 0xFF) self.DoProgress(static_cast<int>(reader.Position() >> shift), total);
+        if ((lineNo & 0xFF) == 0xFF) {
+            self.DoProgress(static_cast<int>(reader.Position() >> shift), total);
+            // The lines so far tell how many the file holds: the list grows once.
+            if (lineNo == 4095 && reader.Position() > 0) {
+                const double lines = static_cast<double>(size) * lineNo / static_cast<double>(reader.Position());
+                parts.List().Reserve(static_cast<size_t>(std::min(lines * 1.05, double(1 << 26))));
+            }
+        }
         if (level > 0 || c == ' ' || c == ';') continue;
         if (TrimView(line).empty()) continue;
         try {
@@ -638,7 +645,7 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
         // The default part number is mostly the part number: one text for both.
         if (scratch->DefaultPartNo() == scratch->PartNo()) scratch->DefaultPartNoFromPartNo();
         TLOMEntry* entry = arena ? arena->NewEntry() : parts.AddNewEntry();
-        entry->Assign(scratch);
+        entry->AssignEntry(*scratch);
         // The arena's entries keep their texts beside them.
         if (arena) entry->FixTexts(arena->Texts());
         entry->SetParent(current);
