@@ -148,9 +148,10 @@ public:
     // The indexes follow the list as it is at the next look-up: a catalog opens
     // without waiting for them, and pays for them once, when first searched.
     void Reindex() { indexesStale_.store(true, std::memory_order_release); }
+    // Builds them now if the list changed since, so that a later look-up finds them ready.
+    void BuildIndexesIfStale() const;
 
 private:
-    void BuildIndexesIfStale() const;
     std::unique_ptr<TRootIndexedPartList> rootIndex_;
     std::unique_ptr<TPartIndexedList> partIndex_;
     mutable std::mutex indexLock_;

@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
     }
     started.MainWindow->show();
     if (window) QTimer::singleShot(0, window, [window, passed] { window->ProcessCommandLine(passed); });
+    // The part-number indexes are not needed to show the window; they are built
+    // once it is up, so that the first search does not wait for them.
+    if (window && !smoke && started.DataModule)
+        QTimer::singleShot(250, window, [dm = started.DataModule.get()] { dm->DAVNodeData1->GetParts().BuildIndexesIfStale(); });
     if (smoke) {
         QTimer::singleShot(0, [&] {
             std::cout << started.MainWindow->objectName().toStdString() << ": "
