@@ -254,9 +254,13 @@ bool TPartProps::ParseLine(std::string_view line) {
         try {
             switch (direct_[i]) {
                 case Direct::Float: {
+                    const std::string_view s = values_[i];
                     double v = 0;
-                    if (!values_[i].empty() && !TryPlainDecimal(values_[i], decimal, v) && !TryStrToFloat(values_[i], v))
-                        StrToFloat(values_[i]);
+                    // Price columns are mostly a lone "0": no call for a single digit.
+                    if (s.size() == 1 && static_cast<unsigned>(s[0] - '0') < 10)
+                        v = s[0] - '0';
+                    else if (!s.empty() && !TryPlainDecimal(s, decimal, v) && !TryStrToFloat(s, v))
+                        StrToFloat(s);
                     directProp_[i]->SetFloat(*template_, v);
                     break;
                 }

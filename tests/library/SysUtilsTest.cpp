@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "tests/TestHome.h"
@@ -61,6 +63,41 @@ TEST(FloatText, ReadingMatchesTheCorrectlyRoundedValue) {
     EXPECT_THROW(StrToFloat("."), EConvertError);
     EXPECT_THROW(StrToFloat("1.2.3"), EConvertError);
     EXPECT_THROW(StrToFloat("-"), EConvertError);
+}
+
+TEST(FloatText, PlainDecimalsAcceptExactlyTheirForm) {
+    // "[-+]digits[<dec>digits]", at most 15 digits, and nothing else: every length
+    // and position of the point and of stray bytes.
+    auto plain = [](std::string t, char dec, double& v) {
+        if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.erase(0, 1);
+        const size_t point = t.find(dec);
+        size_t digits = 0;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (i == point) continue;
+            if (t[i] < '0' || t[i] > '9') return false;
+            ++digits;
+        }
+        return digits > 0 && digits <= 15;
+    };
+    const char alphabet[] = "0123456789012345678901234567890123456789.,.,-+e /:";
+    uint64_t x = 2463534242ull;
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::string t(x % 12, ' ');
+        for (size_t k = 0; k < t.size(); ++k) t[k] = alphabet[(x >> (5 + 5 * k % 55)) % (sizeof alphabet - 1)];
+        const char dec = x & 1 ? ',' : '.';
+        double expected = 0;
+        const bool ok = plain(t, dec, expected);
+        double v = -1;
+        ASSERT_EQ(TryPlainDecimal(t, dec, v), ok) << t << " with " << dec;
+        if (!ok) continue;
+        std::string c = t;
+        std::replace(c.begin(), c.end(), dec, '.');
+        ASSERT_EQ(v, std::strtod(c.c_str(), nullptr)) << t;
+        ASSERT_EQ(std::signbit(v), std::signbit(std::strtod(c.c_str(), nullptr))) << t;
+    }
 }
 
 TEST(FloatText, BeyondTheRangeIsRefusedBelowItIsZero) {
