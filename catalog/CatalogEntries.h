@@ -143,7 +143,10 @@ public:
     ~TBasePartEntry() override;
 
     std::string_view DefaultPartNo() const { return defaultPartNo_; }
-    void SetDefaultPartNo(std::string_view v) { defaultPartNo_ = TText(v); }
+    // An equal text is kept: mostly the part number's own, shared.
+    void SetDefaultPartNo(std::string_view v) {
+        if (defaultPartNo_.view() != v) defaultPartNo_ = TText(v);
+    }
     void ShareDefaultPartNo(const TText& v) { defaultPartNo_ = v; }
     uint32_t PartNoHash() const { return partNoHash_; }
     std::string_view Desc() const { return desc_; }
