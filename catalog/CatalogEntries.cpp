@@ -346,11 +346,9 @@ const TEntryCodes* TEntryCodes::Intern(const TEntryCodes& codes) {
 TBaseDAVEntry::TBaseDAVEntry() = default;
 TBaseDAVEntry::~TBaseDAVEntry() { ReleaseCodes(); }
 
-TEntryCodes& TBaseDAVEntry::OwnCodes() {
-    if (!ownsCodes_) {
-        codes_ = new TEntryCodes(*codes_);
-        ownsCodes_ = true;
-    }
+TEntryCodes& TBaseDAVEntry::MakeOwnCodes() {
+    codes_ = new TEntryCodes(*codes_);
+    ownsCodes_ = true;
     return const_cast<TEntryCodes&>(*codes_);
 }
 
@@ -361,9 +359,9 @@ void TBaseDAVEntry::ReleaseCodes() {
     codesUnset_ = 0;
 }
 
-const TText& TBaseDAVEntry::CodeText(size_t f) const {
+const TText& TBaseDAVEntry::EmptyText() {
     static const TText empty;
-    return (codesUnset_ >> f) & 1 ? empty : codes_->Text[f];
+    return empty;
 }
 
 template <class Make>

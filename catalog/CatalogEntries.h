@@ -289,14 +289,18 @@ private:
     std::string_view CrossRef(int i) const {
         return RareOrNull() ? RareOrNull()->CrossRef[i].view() : std::string_view();
     }
-    const TText& CodeText(size_t f) const;
+    const TText& CodeText(size_t f) const {
+        return (codesUnset_ >> f) & 1 ? EmptyText() : codes_->Text[f];
+    }
+    static const TText& EmptyText();
     std::string_view Code(TEntryCodes::Field f) const { return CodeText(f).view(); }
     void SetCode(TEntryCodes::Field f, std::string_view v);
     // Sets field f to the text v, made by make() only where the stored text differs.
     template <class Make>
     void StoreCode(size_t f, std::string_view v, Make&& make);
     // An entry's own set, made on its first change; shared sets are immutable.
-    TEntryCodes& OwnCodes();
+    TEntryCodes& OwnCodes() { return ownsCodes_ ? const_cast<TEntryCodes&>(*codes_) : MakeOwnCodes(); }
+    TEntryCodes& MakeOwnCodes();
     void ReleaseCodes();
 
     int graphicIndex_ = -1;
