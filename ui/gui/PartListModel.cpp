@@ -140,6 +140,8 @@ QVariant TPartListModel::data(const QModelIndex& index, int role) const {
                 default: return {};
             }
         case Qt::ToolTipRole:
+            // Long part numbers and descriptions are elided in their columns.
+            if (column == 0) return Q(DisplayedPartNumber(*e));
             if (column == 1) return Q(e->Desc());
             return {};
         case Qt::TextAlignmentRole:

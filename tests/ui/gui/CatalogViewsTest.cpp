@@ -153,6 +153,7 @@ TEST(Explorer, PercentIconsPricesAndPartReference) {
     x.cat.data->SetPartRef(prCustomer);
     x.explorer.RefreshPartNumbers();
     EXPECT_EQ(m->index(m->RowOf(x.cat.Find("AB")), 0).data().toString(), "CX-5");
+    EXPECT_EQ(m->index(m->RowOf(x.cat.Find("AB")), 0).data(Qt::ToolTipRole).toString(), "CX-5");  // for elided ones
     EXPECT_EQ(x.List()->FindCaption("cx-6"), m->RowOf(x.cat.Find("ABX")));
     x.cat.data->SetPartRef(prVelmar);
 }
