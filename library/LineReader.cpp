@@ -28,16 +28,6 @@ TLineReader::~TLineReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TLineReader::Rewind() {
-    begin_ = end_ = 0;
-    blockStart_ = readTo_ = 0;
-    eof_ = false;
-    skipLF_ = false;
-    carry_.clear();
-    ForgetLineEnds();
-    if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
-}
-
 bool TLineReader::Fill() {
     if (eof_) return false;
     ForgetLineEnds();

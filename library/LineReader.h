@@ -22,8 +22,6 @@ public:
 
     // The next line, or false at the end. Raises EReadError on a read failure.
     bool Next(std::string_view& line);
-    // Back to the first line.
-    void Rewind();
     // Bytes in the whole input (a file's size when opened), and those taken so far.
     size_t Size() const { return inMemory_ ? memory_.size() : size_; }
     size_t Position() const { return inMemory_ ? std::min(begin_, memory_.size()) : blockStart_ + begin_; }
