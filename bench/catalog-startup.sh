@@ -3,7 +3,9 @@
 # in one run: `ortello-cli catalog stats` on a home whose catalog has N parts,
 # and `sqlite3 DB .import` of those rows, pre-split into one tab-separated table.
 # Prints the medians of both (wall clock and CPU), their ratio, and the stats
-# process's peak resident memory as a multiple of the catalog file's size.
+# process's peak resident memory as a multiple of the catalog file's size; then
+# the median of ortello-bench-parsefloor, the per-line work before anything is
+# stored, and the ratio start-up would reach if storing the entries cost nothing.
 #
 #   bench/catalog-startup.sh [BUILD_DIR]
 #   ORTELLO_BENCH_PARTS (1000000)  ORTELLO_BENCH_RUNS (5)  ORTELLO_BENCH_CPU (0; "" = no pinning)
@@ -23,6 +25,7 @@ cpu=${ORTELLO_BENCH_CPU-0}
 dbkind=${ORTELLO_BENCH_SQLITE_DB:-file}
 cli=$build/app/ortello-cli
 gen=$build/tools/ortello-gencatalog
+floor=$build/bench/ortello-bench-parsefloor
 dir=${TMPDIR:-/tmp}
 dir=${dir%/}/ortello-bench
 catalog=$dir/m_dav_$parts.dat
@@ -79,11 +82,13 @@ median() {  # column $1 of the rows on stdin
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 stats=()
 imports=()
+floors=()
 export ORTELLO_REGISTRY=$home/registry.ini
 for ((i = 0; i < runs; i++)); do
     measure stats "$cli" --home "$home" catalog stats
     rm -f "$dir/import-$$.db"
     measure imports sqlite3 "$db" -cmd '.mode tabs' ".import $tsv parts"
+    [[ -x $floor ]] && measure floors "$floor" "$catalog"
 done
 
 # What both read, checked once outside the timing.
@@ -106,3 +111,11 @@ awk -v sw="$s_wall" -v sc="$s_cpu" -v sr="$s_rss" -v qw="$q_wall" -v qc="$q_cpu"
     printf "sqlite3 .import median %.3f s wall, %.2f s cpu\n", qw, qc
     printf "ratio sqlite3 / catalog stats: %.2f x wall, %.2f x cpu\n", qw / sw, (sc > 0 ? qc / sc : 0)
 }'
+if ((${#floors[@]})); then
+    f_wall=$(printf '%s\n' "${floors[@]}" | median 1)
+    f_cpu=$(printf '%s\n' "${floors[@]}" | median 2)
+    awk -v fw="$f_wall" -v fc="$f_cpu" -v sc="$s_cpu" -v qw="$q_wall" -v qc="$q_cpu" 'BEGIN {
+        printf "parse only, nothing stored: median %.3f s wall, %.2f s cpu (%.0f%% of catalog stats cpu)\n", fw, fc, (sc > 0 ? 100 * fc / sc : 0)
+        printf "ratio sqlite3 / parse only: %.2f x wall, %.2f x cpu (the ceiling while every line is parsed in full at start-up)\n", qw / fw, (fc > 0 ? qc / fc : 0)
+    }'
+fi
