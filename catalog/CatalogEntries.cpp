@@ -208,8 +208,24 @@ double TBasePartEntry::ListMeasurePrice(int i) const {
 
 std::string TBasePartEntry::FormattedPrice() const { return CurrencyAmountText(PriceCurrency(), GetPrice()); }
 
+namespace {
+thread_local const TEntryTextPlacing* tPlacing = nullptr;
+}  // namespace
+
+TEntryTextPlacing::TEntryTextPlacing(TTextPlace& place) : place_(&place), outer_(tPlacing) { tPlacing = this; }
+TEntryTextPlacing::~TEntryTextPlacing() { tPlacing = outer_; }
+void TEntryTextPlacing::PointAt(const TBasePartEntry* entry) { entry_ = entry; }
+
+TText TBasePartEntry::OwnText(std::string_view v) const {
+    const TEntryTextPlacing* p = tPlacing;
+    if (p && p->entry_ == this && !v.empty())
+        return TText::Fixed(p->place_->Allocate(TText::FixedSize(v.size()), 4), v);
+    return TText(v);
+}
+
 TText TBasePartEntry::FixText(TTextPlace& place, const TText& text) {
     if (text.empty()) return {};
+    if (text.IsFixed()) return TText::Alias(text);  // laid out in place already
     return TText::Fixed(place.Allocate(TText::FixedSize(text.size()), 4), text.view());
 }
 
@@ -353,9 +369,9 @@ TEntryCodes& TBaseDAVEntry::MakeOwnCodes() {
 }
 
 void TBaseDAVEntry::ReleaseCodes() {
-    if (ownsCodes_) delete codes_;
+    if (ownsCodes_ && !lentCodes_) delete codes_;
     codes_ = TEntryCodes::Empty();
-    ownsCodes_ = false;
+    ownsCodes_ = lentCodes_ = false;
     codesUnset_ = 0;
 }
 
@@ -416,7 +432,7 @@ std::string TBaseDAVEntry::GetPartNo(int i) const {
 void TBaseDAVEntry::SetPartNo(int i, std::string_view v) {
     if (i < 0 || i > 2) return;
     if (i == 0) {
-        partNo_ = TText(v);
+        partNo_ = OwnText(v);
         SetPartNoHash(StringHashUpper(v));
     } else if (!v.empty() || RareOrNull()) {
         Rare().CrossRef[i - 1] = TText(v);
@@ -476,18 +492,49 @@ void TBaseDAVEntry::CopyDAVEntry(const TBaseDAVEntry& s) {
         r.VavuzeListPrice = sr ? sr->VavuzeListPrice : 0.0;
         r.SmartPartNo = sr ? sr->SmartPartNo : TText();
     }
-    // Lists somebody asked for (and may have edited) are copied by content.
-    const TEntryCodes* source = s.codes_;
-    TEntryCodes withLists;
-    if ((sr && sr->Docs) || s.codesUnset_) {
-        for (size_t f = 0; f < withLists.Text.size(); ++f) withLists.Text[f] = s.CodeText(f);
-        if (sr && sr->Docs)
-            for (size_t i = 0; i < sr->Docs->size(); ++i)
-                if (const auto& list = (*sr->Docs)[i])
-                    withLists.Text[TEntryCodes::Docs0 + i] = list->Count() > 0 ? TText(list->CommaText()) : TText();
-        source = &withLists;
+    const TEntryCodes* shared = s.SettledCodes();
+    ReleaseCodes();
+    codes_ = shared;
+    if (RareOrNull()) Rare().Docs.reset();
+}
+
+const TEntryCodes* TBaseDAVEntry::SettledCodes() const {
+    const TEntryRare* r = RareOrNull();
+    const bool lists = r && r->Docs;
+    if (!lists && !codesUnset_) return ownsCodes_ ? TEntryCodes::Intern(*codes_) : codes_;
+    // Lists somebody asked for (and may have edited) count by content.
+    TEntryCodes settled;
+    for (size_t f = 0; f < settled.Text.size(); ++f) settled.Text[f] = CodeText(f);
+    if (lists)
+        for (size_t i = 0; i < r->Docs->size(); ++i)
+            if (const auto& list = (*r->Docs)[i])
+                settled.Text[TEntryCodes::Docs0 + i] = list->Count() > 0 ? TText(list->CommaText()) : TText();
+    return TEntryCodes::Intern(settled);
+}
+
+void TBaseDAVEntry::SeedCodes(TEntryCodes& lent) {
+    ReleaseCodes();
+    codes_ = &lent;
+    ownsCodes_ = lentCodes_ = true;
+    codesUnset_ = static_cast<uint16_t>((1u << TEntryCodes::FieldCount) - 1);
+}
+
+void TBaseDAVEntry::SettleCodes() {
+    const TEntryRare* r = RareOrNull();
+    if (lentCodes_ && !(r && r->Docs)) {
+        // What the lent set holds is this line's: its unset fields go empty, and
+        // the set is mostly one met before.
+        auto& lent = const_cast<TEntryCodes&>(*codes_);
+        for (size_t f = 0; f < TEntryCodes::FieldCount; ++f)
+            if ((codesUnset_ >> f) & 1) lent.Text[f].clear();
+        codesUnset_ = 0;
+        const TEntryCodes* shared = TEntryCodes::Intern(lent);
+        ReleaseCodes();
+        codes_ = shared;
+        return;
     }
-    const TEntryCodes* shared = s.ownsCodes_ || source == &withLists ? TEntryCodes::Intern(*source) : source;
+    if (!ownsCodes_ && !codesUnset_ && !(r && r->Docs)) return;
+    const TEntryCodes* shared = SettledCodes();
     ReleaseCodes();
     codes_ = shared;
     if (RareOrNull()) Rare().Docs.reset();

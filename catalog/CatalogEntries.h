@@ -136,6 +136,27 @@ protected:
     ~TTextPlace() = default;
 };
 
+class TBasePartEntry;
+
+// While one lives, the part number, description and default part number of the
+// entry it points at are laid out in place as they are set, not made on the
+// heap and moved there after: a loader reads each line straight into an entry
+// of its arena. One thread's setters only; the entry must live in that place.
+class TEntryTextPlacing {
+public:
+    explicit TEntryTextPlacing(TTextPlace& place);
+    ~TEntryTextPlacing();
+    TEntryTextPlacing(const TEntryTextPlacing&) = delete;
+    TEntryTextPlacing& operator=(const TEntryTextPlacing&) = delete;
+    void PointAt(const TBasePartEntry* entry);
+
+private:
+    TTextPlace* place_;
+    const TEntryTextPlacing* outer_;
+    const TBasePartEntry* entry_ = nullptr;
+    friend class TBasePartEntry;
+};
+
 class TBasePartEntry : public TBaseNode {
     ORTELLO_CLASS()
 public:
@@ -145,9 +166,15 @@ public:
     std::string_view DefaultPartNo() const { return defaultPartNo_; }
     // An equal text is kept: mostly the part number's own, shared.
     void SetDefaultPartNo(std::string_view v) {
-        if (defaultPartNo_.view() != v) defaultPartNo_ = TText(v);
+        if (defaultPartNo_.view() != v) defaultPartNo_ = OwnText(v);
     }
-    void ShareDefaultPartNo(const TText& v) { defaultPartNo_ = v; }
+    // v: a text of this entry's; one laid out in place is aliased, not copied.
+    void ShareDefaultPartNo(const TText& v) {
+        if (v.IsFixed())
+            defaultPartNo_ = TText::Alias(v);
+        else
+            defaultPartNo_ = v;
+    }
     uint32_t PartNoHash() const { return partNoHash_; }
     std::string_view Desc() const { return desc_; }
     int SortIndex() const { return sortIndex_; }
@@ -165,7 +192,7 @@ public:
     virtual double GetPrice() const;
     virtual void SetPrice(double v);
     virtual double GetIndexedPrice(int i) const;
-    virtual void SetDesc(std::string_view v) { desc_ = TText(v); }
+    virtual void SetDesc(std::string_view v) { desc_ = OwnText(v); }
     virtual void SetIndexedPrice(int i, double v);
     virtual double GetMeasurePrice(int i) const;
     virtual void SetMeasurePrice(int i, double v);
@@ -203,6 +230,8 @@ protected:
     // part number (then it takes fixedPartNo), in place.
     void FixPartTexts(TTextPlace& place, const TText& partNo, const TText& fixedPartNo);
     static TText FixText(TTextPlace& place, const TText& text);
+    // A text for one of the entry's own fields: in place while a placing points at it.
+    TText OwnText(std::string_view v) const;
     const TEntryRare* RareOrNull() const { return rare_.get(); }
     TEntryRare& Rare() const;
 
@@ -280,6 +309,12 @@ public:
     // The part number, description and default part number laid out in place, for
     // an entry that lives no longer than that memory.
     void FixTexts(TTextPlace& place);
+    // A loader's entry reads its fields into lent, a set the loader keeps from
+    // line to line, every field counting as empty until its column sets it: the
+    // columns mostly repeat the texts already there. lent outlives the seeding.
+    void SeedCodes(TEntryCodes& lent);
+    // After the load into the entry: its fields as one shared set again.
+    void SettleCodes();
 
 protected:
     void CopyDAVEntry(const TBaseDAVEntry& s);
@@ -302,9 +337,12 @@ private:
     TEntryCodes& OwnCodes() { return ownsCodes_ ? const_cast<TEntryCodes&>(*codes_) : MakeOwnCodes(); }
     TEntryCodes& MakeOwnCodes();
     void ReleaseCodes();
+    // The shared set with what the fields read as now, lists handed out included.
+    const TEntryCodes* SettledCodes() const;
 
     int graphicIndex_ = -1;
     bool ownsCodes_ = false;
+    bool lentCodes_ = false;  // the own set is a loader's, not to be freed
     // Fields of an own set that count as empty: Clear keeps their old texts, so a
     // loader's template that is cleared for every line mostly finds the next line's
     // value already there.

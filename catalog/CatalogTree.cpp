@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "catalog/ProcessEnd.h"
 #include "library/LineReader.h"
@@ -426,16 +427,10 @@ public:
 
     TTextPlace& Texts() { return arena_; }
 
-    TLOMEntry* NewEntry() {
-        auto* e = new (arena_.Allocate(sizeof(TLOMEntry), alignof(TLOMEntry))) TLOMEntry();
-        try {
-            e->SetMasterPosition(Add(e));
-        } catch (...) {
-            e->~TLOMEntry();
-            throw;
-        }
-        return e;
-    }
+    // An entry laid out in the arena but not yet in the list: the loader reads a
+    // line into it, then adopts it or reads the next line into it.
+    TLOMEntry* MakeEntry() { return new (arena_.Allocate(sizeof(TLOMEntry), alignof(TLOMEntry))) TLOMEntry(); }
+    void Adopt(TLOMEntry* e) { e->SetMasterPosition(Add(e)); }
 
     void FreeItems() override {
         std::vector<TQorPersistent*> doomed;
@@ -594,6 +589,19 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
     lastOfLevel[0] = &root;
     TLOMBaseNode* current = nullptr;
     auto* arena = dynamic_cast<TArenaPartList*>(&parts);
+    // Lines are read straight into an entry of the arena, its texts laid out there
+    // as they are set and its codes in one set lent from line to line. The entry
+    // a line is read into until it is kept; one left over at the end is
+    // destroyed (its memory goes with the arena).
+    TEntryCodes lentCodes;  // declared first: the spare may hold it
+    std::optional<TEntryTextPlacing> placing;
+    if (arena) placing.emplace(arena->Texts());
+    struct Spare {
+        TLOMEntry* e = nullptr;
+        ~Spare() {
+            if (e) e->~TLOMEntry();
+        }
+    } spare;
     struct ProgressAtEnd {
         TLOMContainer& c;
         int n;
@@ -635,19 +643,39 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
         }
         if (level > 0 || c == ' ' || c == ';') continue;
         if (TrimView(line).empty()) continue;
+        // Into the arena's next entry straight away, or into the template and copied.
+        TLOMEntry* into = scratch;
+        if (arena) {
+            if (!spare.e) spare.e = arena->MakeEntry();
+            into = spare.e;
+            into->SeedCodes(lentCodes);
+            placing->PointAt(into);
+        }
         try {
-            if (!props.ParseLine(line)) continue;
+            if (!props.ParseLineInto(line, *into)) continue;
         } catch (const EInvalidFieldValue& e) {
             report(Fmt("%0s in File %0s at line %0d", e.Message(), host.FileName, lineNo));
+            if (into != scratch) into->Clear();
             continue;
         }
-        if (!current || scratch->Desc().empty()) continue;
+        if (!current || into->Desc().empty()) {
+            if (into != scratch) into->Clear();
+            continue;
+        }
         // The default part number is mostly the part number: one text for both.
-        if (scratch->DefaultPartNo() == scratch->PartNo()) scratch->DefaultPartNoFromPartNo();
-        TLOMEntry* entry = arena ? arena->NewEntry() : parts.AddNewEntry();
-        entry->AssignEntry(*scratch);
-        // The arena's entries keep their texts beside them.
-        if (arena) entry->FixTexts(arena->Texts());
+        if (into->DefaultPartNo() == into->PartNo()) into->DefaultPartNoFromPartNo();
+        TLOMEntry* entry = into;
+        if (arena) {
+            entry->SettleCodes();
+            // The arena's entries keep their texts beside them.
+            entry->FixTexts(arena->Texts());
+            spare.e = nullptr;
+            placing->PointAt(nullptr);
+            arena->Adopt(entry);
+        } else {
+            entry = parts.AddNewEntry();
+            entry->AssignEntry(*scratch);
+        }
         entry->SetParent(current);
         current->Parts().Add(entry);
     }

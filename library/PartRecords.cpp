@@ -245,6 +245,27 @@ void TPartProps::BindFields() {
 bool TPartProps::ParseLine(std::string_view line) {
     if (IsMarkerOrBlankLine(line)) return false;
     template_->Clear();
+    Apply(line, *template_);
+    return true;
+}
+
+bool TPartProps::ParseLineInto(std::string_view line, TQorPersistent& target) {
+    if (IsMarkerOrBlankLine(line)) return false;
+    if (&target == template_.get()) {
+        Apply(line, target);
+        return true;
+    }
+    editors_->ReplaceInstance(0, &target);
+    struct Back {
+        TComponentPropertyEditor& e;
+        TQorPersistent* t;
+        ~Back() { e.ReplaceInstance(0, t); }
+    } back{*editors_, template_.get()};
+    Apply(line, target);
+    return true;
+}
+
+void TPartProps::Apply(std::string_view line, TQorPersistent& target) {
     SplitPartFields(line, Delimiter(), values_);
     const size_t n = std::min(values_.size(), bound_.size());
     const char decimal = FormatSettings().DecimalSeparator;
@@ -261,10 +282,10 @@ bool TPartProps::ParseLine(std::string_view line) {
                         v = s[0] - '0';
                     else if (!s.empty() && !TryPlainDecimal(s, decimal, v) && !TryStrToFloat(s, v))
                         StrToFloat(s);
-                    directProp_[i]->SetFloat(*template_, v);
+                    directProp_[i]->SetFloat(target, v);
                     break;
                 }
-                case Direct::String: directProp_[i]->SetStr(*template_, values_[i]); break;
+                case Direct::String: directProp_[i]->SetStr(target, values_[i]); break;
                 default: ed->SetValue(values_[i]);
             }
         } catch (const std::exception&) {
@@ -272,7 +293,6 @@ bool TPartProps::ParseLine(std::string_view line) {
                 throw EInvalidFieldValue(Fmt(kInvalidFieldValue, ed->GetName(), values_[i]));
         }
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- TNoExceptPartProps

@@ -57,6 +57,10 @@ public:
     virtual void BindFields();
     // Applies one record line to the template; false for a blank or marker line.
     bool ParseLine(std::string_view line);
+    // The same into target, an object of the item class in the state a cleared
+    // template has (it is not cleared here): a reader that keeps each record in
+    // place saves the copy out of the template.
+    bool ParseLineInto(std::string_view line, TQorPersistent& target);
 
     TQorPersistent* Template() const { return template_.get(); }
     const TClassInfo& ItemClass() const { return *itemClass_; }
@@ -86,6 +90,7 @@ private:
     std::vector<Direct> direct_;
     std::vector<const TPropInfo*> directProp_;
     void Setup(std::string_view headerLine);
+    void Apply(std::string_view line, TQorPersistent& target);
 
     std::unique_ptr<TComponentPropertyEditor> editors_;
     std::vector<std::string_view> values_;

@@ -761,6 +761,13 @@ int TComponentPropertyEditor::AddInstance(TPersistent* object) {
     return 1;
 }
 
+void TComponentPropertyEditor::ReplaceInstance(int i, TPersistent* object) {
+    TInstance& inst = instances_.at(static_cast<size_t>(i));
+    if (!object || &object->ClassInfo() != &inst.Object->ClassInfo())
+        throw EPropertyError("Property editor object replaced by one of another class");
+    inst.Object = object;
+}
+
 int TComponentPropertyEditor::IndexOfName(std::string_view name) const {
     for (size_t i = 0; i < children_.size(); ++i)
         if (SameText(children_[i]->GetName(), name)) return static_cast<int>(i);

@@ -406,6 +406,9 @@ public:
     int AddInstance(TPersistent* object) override;
     // First child editor whose name equals name, case ignored; -1 if none.
     int IndexOfName(std::string_view name) const;
+    // Object i replaced by another of exactly its class, so the editors already
+    // made stay bound: a reader applies each record to the object it fills.
+    void ReplaceInstance(int i, TPersistent* object);
     int EditorCount() const { return ChildCount(); }
     TRTTIPropertyEditor* Editors(int i) const { return Child(i); }
     int ObjectCount() const { return static_cast<int>(instances_.size()); }

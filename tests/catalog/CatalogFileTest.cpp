@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "catalog/CatalogDatabase.h"
 #include "catalog/CatalogTree.h"
 #include "library/DataLocations.h"
+#include "library/PartRecords.h"
+#include "library/Text.h"
 #include "tests/TestHome.h"
 
 using namespace ortello;
@@ -358,4 +361,89 @@ TEST(CatalogEntry, DocumentListsTakeCommaTextWithExtension) {
     ASSERT_EQ(c.Parts().Count(), 2);
     EXPECT_EQ(c.Parts().Entry(0)->Install_Inst()->CommaText(), "guide.html,sheet.pdf");
     EXPECT_FALSE(c.Parts().Entry(1)->HasDocuments(TBaseDAVEntry::dlInstallInst));
+}
+
+namespace {
+// Every published property of an entry as text, the lists by their comma text.
+std::vector<std::string> Describe(const TLOMEntry& e) {
+    std::vector<std::string> out;
+    for (const TPropInfo* p : e.ClassInfo().Properties()) {
+        std::string v;
+        if (p->GetStr)
+            v = p->GetStr(e);
+        else if (p->GetFloat)
+            v = std::to_string(p->GetFloat(e));
+        else if (p->GetOrd)
+            v = std::to_string(p->GetOrd(e));
+        else if (p->GetObj)
+            if (auto* list = dynamic_cast<TStrings*>(p->GetObj(e))) v = list->CommaText();
+        out.push_back(p->Name + "=" + v);
+    }
+    out.push_back("PartNoHash=" + std::to_string(e.PartNoHash()));
+    return out;
+}
+
+// The loaded entries against the reference reading of each line: the column
+// editors applied to a template cleared for every line, as records are read elsewhere.
+void ExpectLoadedAsReadThroughTheEditors(const std::string& header, const std::string& body) {
+    Catalog cat(body, header);
+    TNoExceptPartProps props(header, &cat.fields, TLOMEntry::StaticClass());
+    auto& scratch = static_cast<TLOMEntry&>(*props.Template());
+    int next = 0;
+    std::istringstream in(body);
+    std::string line;
+    for (int lineNo = 3; std::getline(in, line); ++lineNo) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ' ') continue;
+        if (!IsAscii(line)) {
+            std::string utf8;
+            AppendCp1252AsUtf8(line, utf8);
+            line = utf8;
+        }
+        try {
+            if (!props.ParseLine(line) || scratch.Desc().empty()) continue;
+        } catch (const EInvalidFieldValue&) {
+            continue;
+        }
+        ASSERT_LT(next, cat.c.Parts().Count()) << "line " << lineNo;
+        ASSERT_EQ(Describe(*cat.c.Parts().Entry(next)), Describe(scratch)) << "line " << lineNo << ": " << line;
+        ++next;
+    }
+    EXPECT_EQ(next, cat.c.Parts().Count());
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+// Lines are read straight into the catalog's own entries; each must come out as
+// the editors make it of the line alone, whatever the lines before it held.
+TEST(CatalogFile, EntriesHoldWhatTheEditorsMakeOfTheirLineAlone) {
+    const std::string sample = ReadFile(std::string(ORTELLO_SAMPLE_HOME) + "/data/M_dav.dat");
+    const size_t headerEnd = sample.find_first_of("\r\n");
+    const size_t bodyStart = sample.find('\n', sample.find('\n') + 1) + 1;
+    ExpectLoadedAsReadThroughTheEditors(sample.substr(0, headerEnd), sample.substr(bodyStart));
+
+    // Columns that change, go empty, come back, and lines that fail or are left out.
+    const std::string header =
+        "PartNo|XRef|SecondXRef|Desc|ProdCat|DiscGrps|DiscCats|Avail_Code|Specmaster|BegFreq|EndingFreq|USPrice|"
+        "Cancel_ME|AddtlCost|DefaultPartNo|Install_Inst|App_Briefs|GraphicFile";
+    std::string text = "[A]\r\n";
+    const char* lines[] = {
+        "A1|X1|X2|First \xB0|Cable|G1|C1|S|HP|5.9|6.4|10|2.5|1|D1|guide|brief a,brief b.pdf|a.jpg",
+        "A2|||Second|Cable|G1|C1|S|HP|5.9|6.4|11|0|0|A2|guide||",
+        "A3|||Third||||||||12",                          // short: the rest is empty
+        "A4|X9||Fourth|Dish|G2|C2|N|LP|1.7|2.3|17|1|1,5|D4|x|y|",  // fails on its cost
+        "A5|||Fifth",
+        "A6|X7||||||||||14|3",                           // no description: left out
+        "A6B|||After the left-out one",
+        "A7||X3|Seventh|Dish|G2|C2|N|LP|1.7|2.3|15|0.5|3|A7|guide|brief a,brief b.pdf|b.jpg",
+        "A8|||Eighth|Dish|G2|C2|N|LP|1.7|2.3|16",
+    };
+    for (const char* l : lines) text += std::string(l) + "\r\n";
+    text += "{B}\r\n";
+    for (const char* l : lines) text += std::string(l) + "\r\n";
+    ExpectLoadedAsReadThroughTheEditors(header, text);
 }
