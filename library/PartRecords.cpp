@@ -196,6 +196,7 @@ void TPartProps::Classify(size_t i) {
     else if (&cls == &TStringProperty::StaticClass() && prop->SetStr)
         direct_[i] = Direct::String;
     directProp_[i] = prop;
+    planned_ = false;
 }
 
 void TPartProps::CreateTemplate() {
@@ -266,31 +267,36 @@ bool TPartProps::ParseLineInto(std::string_view line, TQorPersistent& target) {
 }
 
 void TPartProps::Apply(std::string_view line, TQorPersistent& target) {
+    if (!planned_) {
+        plan_.clear();
+        for (size_t i = 0; i < bound_.size(); ++i)
+            if (bound_[i]) plan_.push_back({i, direct_[i], directProp_[i], bound_[i]});
+        planned_ = true;
+    }
     SplitPartFields(line, Delimiter(), values_);
-    const size_t n = std::min(values_.size(), bound_.size());
+    const std::string_view* values = values_.data();
+    const size_t n = values_.size();
     const char decimal = FormatSettings().DecimalSeparator;
-    for (size_t i = 0; i < n; ++i) {
-        TRTTIPropertyEditor* ed = bound_[i];
-        if (!ed) continue;
+    for (const TColumn& c : plan_) {
+        if (c.index >= n) break;
+        const std::string_view s = values[c.index];
         try {
-            switch (direct_[i]) {
+            switch (c.kind) {
                 case Direct::Float: {
-                    const std::string_view s = values_[i];
                     double v = 0;
                     // Price columns are mostly a lone "0": no call for a single digit.
                     if (s.size() == 1 && static_cast<unsigned>(s[0] - '0') < 10)
                         v = s[0] - '0';
                     else if (!s.empty() && !TryPlainDecimal(s, decimal, v) && !TryStrToFloat(s, v))
                         StrToFloat(s);
-                    directProp_[i]->SetFloat(target, v);
+                    c.prop->SetFloat(target, v);
                     break;
                 }
-                case Direct::String: directProp_[i]->SetStr(target, values_[i]); break;
-                default: ed->SetValue(values_[i]);
+                case Direct::String: c.prop->SetStr(target, s); break;
+                default: c.editor->SetValue(s);
             }
         } catch (const std::exception&) {
-            if (raise_)
-                throw EInvalidFieldValue(Fmt(kInvalidFieldValue, ed->GetName(), values_[i]));
+            if (raise_) throw EInvalidFieldValue(Fmt(kInvalidFieldValue, c.editor->GetName(), s));
         }
     }
 }

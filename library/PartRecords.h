@@ -89,6 +89,15 @@ private:
     void Classify(size_t i);
     std::vector<Direct> direct_;
     std::vector<const TPropInfo*> directProp_;
+    // The bound columns in order, for the loop over every record.
+    struct TColumn {
+        size_t index;
+        Direct kind;
+        const TPropInfo* prop;
+        TRTTIPropertyEditor* editor;
+    };
+    std::vector<TColumn> plan_;
+    bool planned_ = false;
     void Setup(std::string_view headerLine);
     void Apply(std::string_view line, TQorPersistent& target);
 
