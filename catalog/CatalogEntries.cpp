@@ -1,6 +1,7 @@
 #include "catalog/CatalogEntries.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <mutex>
 #include <unordered_set>
@@ -352,7 +353,11 @@ const TEntryCodes* TEntryCodes::Intern(const TEntryCodes& codes) {
     CodesTable& table = Codes();
     std::lock_guard lock(table.mutex);
     auto it = table.sets.find(&codes);
-    if (it == table.sets.end()) it = table.sets.insert(new TEntryCodes(codes)).first;
+    if (it == table.sets.end()) {
+        auto* shared = new TEntryCodes(codes);
+        shared->Settled = nullptr;
+        it = table.sets.insert(shared).first;
+    }
     slot = *it;
     return slot;
 }
@@ -364,6 +369,7 @@ TBaseDAVEntry::~TBaseDAVEntry() { ReleaseCodes(); }
 
 TEntryCodes& TBaseDAVEntry::MakeOwnCodes() {
     codes_ = new TEntryCodes(*codes_);
+    const_cast<TEntryCodes*>(codes_)->Settled = nullptr;
     ownsCodes_ = true;
     return const_cast<TEntryCodes&>(*codes_);
 }
@@ -380,18 +386,30 @@ const TText& TBaseDAVEntry::EmptyText() {
     return empty;
 }
 
+namespace {
+// The texts of shared sets are mostly the very text given again.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+}  // namespace
+
 template <class Make>
 void TBaseDAVEntry::StoreCode(size_t f, std::string_view v, Make&& make) {
     const auto bit = static_cast<uint16_t>(1u << f);
     if (codesUnset_ & bit) {
         // A cleared field of an own set: its old text mostly is the new one.
         TEntryCodes& own = OwnCodes();
-        if (own.Text[f].view() != v) own.Text[f] = make();
+        if (!SameBytes(own.Text[f].view(), v)) {
+            own.Text[f] = make();
+            own.Settled = nullptr;
+        }
         codesUnset_ &= static_cast<uint16_t>(~bit);
         return;
     }
-    if (codes_->Text[f].view() == v) return;
-    OwnCodes().Text[f] = make();
+    if (SameBytes(codes_->Text[f].view(), v)) return;
+    TEntryCodes& own = OwnCodes();
+    own.Text[f] = make();
+    own.Settled = nullptr;
 }
 
 void TBaseDAVEntry::SetCode(TEntryCodes::Field f, std::string_view v) {
@@ -526,9 +544,13 @@ void TBaseDAVEntry::SettleCodes() {
         // the set is mostly one met before.
         auto& lent = const_cast<TEntryCodes&>(*codes_);
         for (size_t f = 0; f < TEntryCodes::FieldCount; ++f)
-            if ((codesUnset_ >> f) & 1) lent.Text[f].clear();
+            if (((codesUnset_ >> f) & 1) && !lent.Text[f].empty()) {
+                lent.Text[f].clear();
+                lent.Settled = nullptr;
+            }
         codesUnset_ = 0;
-        const TEntryCodes* shared = TEntryCodes::Intern(lent);
+        if (!lent.Settled) lent.Settled = TEntryCodes::Intern(lent);
+        const TEntryCodes* shared = lent.Settled;
         ReleaseCodes();
         codes_ = shared;
         return;

@@ -107,6 +107,9 @@ struct TEntryCodes {
         FieldCount = Docs0 + 4
     };
     std::array<TText, FieldCount> Text;
+    // Of a set lent to a loader's entries: the shared set equal to it, kept while
+    // nothing changes it (a catalog's lines mostly repeat the one before).
+    const TEntryCodes* Settled = nullptr;
 
     // The shared set with these texts; the same pointer for equal sets. Never freed.
     static const TEntryCodes* Intern(const TEntryCodes& codes);
