@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ortello {
 
@@ -122,6 +125,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 bool IsAscii(std::string_view s) {
     size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= s.size(); i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)))) return false;
+#endif
     for (; i + 8 <= s.size(); i += 8) {
         uint64_t w;
         std::memcpy(&w, s.data() + i, 8);
@@ -139,27 +146,57 @@ std::string Cp1252ToUtf8(std::string_view s) {
 }
 
 void AppendCp1252AsUtf8(std::string_view s, std::string& out) {
-    out.reserve(out.size() + s.size() + 16);
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t j = i;
-        for (uint64_t w; j + 8 <= s.size(); j += 8) {
-            std::memcpy(&w, s.data() + j, 8);
-            if (w & 0x8080808080808080ull) break;
+    // Room for the worst case (three bytes a byte), written through a pointer:
+    // the catalog's lines are mostly ASCII with a byte or two that is not.
+    const size_t start = out.size();
+    out.resize(start + 3 * s.size());
+    char* o = out.data() + start;
+    const char* p = s.data();
+    const char* e = p + s.size();
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    for (;;) {
+        uint64_t w = 0;
+#if defined(__SSE2__)
+        while (e - p >= 16) {  // sixteen ASCII bytes at a time
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(v)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            p += 16;
+            o += 16;
         }
-        while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-        out.append(s.data() + i, j - i);  // runs of ASCII at once
-        if (j == s.size()) break;
-        const auto c = static_cast<unsigned char>(s[j]);
-        if (c < 0xA0) {
-            const char32_t cp = kCp1252High[c - 0x80];
-            AppendUtf8(out, cp ? cp : char32_t(c));  // undefined bytes map to C1 controls
+#endif
+        while (e - p >= 8) {  // eight ASCII bytes at a time
+            std::memcpy(&w, p, 8);
+            if (w & kHigh) break;
+            std::memcpy(o, &w, 8);
+            p += 8;
+            o += 8;
+        }
+        if (e - p >= 8) {
+            // The ASCII bytes before the first that is not: all eight are
+            // written, the rest over again after. The room left is at least
+            // three times e - p.
+            std::memcpy(o, &w, 8);
+            const int k = __builtin_ctzll(w & kHigh) >> 3;
+            p += k;
+            o += k;
         } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+            while (p < e && static_cast<unsigned char>(*p) < 0x80) *o++ = *p++;
+            if (p == e) break;
         }
-        i = j + 1;
+        const auto c = static_cast<unsigned char>(*p++);
+        char32_t cp = c;
+        if (c < 0xA0 && kCp1252High[c - 0x80]) cp = kCp1252High[c - 0x80];  // undefined bytes map to C1 controls
+        if (cp < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (cp >> 6));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xE0 | (cp >> 12));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
 }
 
 std::string Utf8ToCp1252(std::string_view s) {

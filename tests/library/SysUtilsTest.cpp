@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 
 #include "tests/TestHome.h"
 
@@ -169,6 +170,37 @@ TEST(CodePage, RoundTripOfWindows1252) {
     const std::string cp = Utf8ToCp1252(utf8);
     EXPECT_EQ(cp, std::string("10\xB0 tilt, \xA3" "5 \x80"));
     EXPECT_EQ(Cp1252ToUtf8(cp), utf8);
+}
+
+// Every byte value, at every offset of the wide steps, after text already there.
+TEST(CodePage, Windows1252ToUtf8AsByteByByte) {
+    auto byByte = [](std::string_view s) {
+        std::string out;
+        for (unsigned char c : s) {
+            const std::string one(1, static_cast<char>(c));
+            if (c < 0x80) {
+                out += one;
+            } else {
+                // The code point by the round trip of the single byte.
+                const std::string u = Cp1252ToUtf8(one);
+                EXPECT_EQ(Utf8ToCp1252(u), one) << int(c);
+                out += u;
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(Cp1252ToUtf8("\x80\x81\x9F\xA0\xFF"), "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC2\xA0\xC3\xBF");
+    std::mt19937 random(5);
+    for (int round = 0; round < 2000; ++round) {
+        std::string s(random() % 70, 'a');
+        const unsigned spread = 2 + random() % 60;  // from dense to rare bytes above ASCII
+        for (char& c : s)
+            if (random() % spread == 0) c = static_cast<char>(random() % 256);
+        EXPECT_EQ(IsAscii(s), std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+        std::string out = "kept";
+        AppendCp1252AsUtf8(s, out);
+        ASSERT_EQ(out, "kept" + byByte(s)) << round;
+    }
 }
 
 TEST(Text, CaseFoldingIsAsciiOnly) {
