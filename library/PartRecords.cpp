@@ -53,6 +53,46 @@ inline uint64_t StopMask(const char* p, const char* e, __m128i delimiter) {
     }
     return m;
 }
+
+// The common line, with no control character in it: every delimiter ends a
+// field, and a last field runs to the end unless it is empty. False, with
+// fields left to be cleared, when the line has a control character.
+bool SplitPlainLine(std::string_view line, __m128i delimiter, std::vector<std::string_view>& fields) {
+    const char* const start = line.data();
+    const char* const e = start + line.size();
+    const __m128i controlMax = _mm_set1_epi8(31);
+    const char* p = start;  // where the current field starts
+    for (const char* base = start; base < e; base += 16) {
+        const auto n = static_cast<size_t>(e - base);
+        __m128i v;
+        unsigned keep = 0xFFFF;
+        int shift = 0;
+        if (n >= 16) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+        } else if (line.size() >= 16) {
+            // The line's last sixteen bytes, the ones already seen shifted out.
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16));
+            shift = static_cast<int>(16 - n);
+        } else {
+            alignas(16) char tail[16] = {};
+            std::memcpy(tail, base, n);
+            v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+            keep = (1u << n) - 1;
+        }
+        const unsigned control =
+            (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, controlMax), v))) >> shift) & keep;
+        if (control) return false;
+        unsigned d = (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, delimiter))) >> shift) & keep;
+        while (d) {
+            const char* q = base + __builtin_ctz(d);
+            fields.emplace_back(p, static_cast<size_t>(q - p));
+            p = q + 1;
+            d &= d - 1;
+        }
+    }
+    if (p < e) fields.emplace_back(p, static_cast<size_t>(e - p));
+    return true;
+}
 #else
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
@@ -70,13 +110,17 @@ inline uint64_t StopBytes(uint64_t w, uint64_t delimiters) {
 
 void SplitPartFields(std::string_view line, char delimiter, std::vector<std::string_view>& fields) {
     fields.clear();
+#if defined(__SSE2__)
+    const __m128i delimiters = _mm_set1_epi8(delimiter);
+    if (SplitPlainLine(line, delimiters, fields)) return;
+    fields.clear();
+#endif
     const char* p = line.data();
     const char* e = p + line.size();
     while (p < e && IsControlByte(*p) && *p != '\0') ++p;
 #if defined(__SSE2__)
     // The stops of 64 bytes at a time: most fields are short, and a field whose
     // delimiter is followed by text starts the next without another scan.
-    const __m128i delimiters = _mm_set1_epi8(delimiter);
     while (p < e && *p != '\0') {
         const char* base = p;
         uint64_t m = StopMask(base, e, delimiters);

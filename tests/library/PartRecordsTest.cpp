@@ -76,12 +76,14 @@ std::vector<std::string> SplitByteWise(std::string_view line, char d) {
 // Long lines, with stops on and around the scanner's block edges.
 TEST(SplitPartFields, LongLinesSplitAsByteWise) {
     std::mt19937 random(7);
-    const char bytes[] = {'a', 'b', ' ', '|', '\t', '\x01', '\x1F', '\x20', '\x7F', '\x80', '\xC3', '\xFF', '\0'};
+    const char bytes[] = {'a', 'b', ' ', '|', '\x20', '\x7F', '\x80', '\xC3', '\xFF', '\t', '\x01', '\x1F', '\0'};
+    const size_t plain = 9;  // the bytes before '\t': lines of them only have no control character
     for (int round = 0; round < 4000; ++round) {
         std::string line(random() % 300, 'x');
-        const unsigned spread = 4 + random() % 60;  // from dense stops to long fields
+        const unsigned spread = 2 + random() % 60;  // from dense stops to long fields
+        const size_t kinds = round % 4 == 1 ? plain : sizeof bytes - (round % 3 == 0 ? 0 : 1);
         for (char& c : line)
-            if (random() % spread == 0) c = bytes[random() % (sizeof bytes - (round % 3 == 0 ? 0 : 1))];
+            if (random() % spread == 0) c = bytes[random() % kinds];
         for (char d : {'|', '\t', '\0'})
             ASSERT_EQ(Split(line, d), SplitByteWise(line, d)) << "round " << round << ", delimiter " << int(d);
     }
