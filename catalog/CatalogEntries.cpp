@@ -387,9 +387,16 @@ const TText& TBaseDAVEntry::EmptyText() {
 }
 
 namespace {
-// The texts of shared sets are mostly the very text given again.
+// The texts of shared sets are mostly the very text given again; the others are
+// short codes, compared here rather than through a call.
 inline bool SameBytes(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (a.data() == b.data()) return true;
+    if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 }  // namespace
 

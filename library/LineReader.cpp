@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,7 +33,6 @@ TLineReader::~TLineReader() {
 
 bool TLineReader::Fill() {
     if (eof_) return false;
-    ForgetLineEnds();
     for (;;) {
         const ssize_t n = ::read(fd_, block_.data(), block_.size());
         if (n < 0) {
@@ -50,17 +52,21 @@ bool TLineReader::Fill() {
 }
 
 size_t TLineReader::FindLineEnd(const char* base, size_t from, size_t to) {
-    auto next = [&](char c, size_t& at) {
-        if (scannedTo_ == 0 || at < from) {
-            const void* p = std::memchr(base + from, c, to - from);
-            at = p ? static_cast<size_t>(static_cast<const char*>(p) - base) : to;
-        }
-        return at;
-    };
-    const size_t cr = next('\r', nextCR_);
-    const size_t lf = next('\n', nextLF_);
-    scannedTo_ = to;
-    return std::min(cr, lf);
+    // One pass for either character: a line mostly ends in both, CR then LF.
+    const char* p = base + from;
+    const char* const e = base + to;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; e - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))))
+            return static_cast<size_t>(p - base) + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+    }
+#endif
+    for (; p < e; ++p)
+        if (*p == '\r' || *p == '\n') return static_cast<size_t>(p - base);
+    return to;
 }
 
 bool TLineReader::Next(std::string_view& line) {

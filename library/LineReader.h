@@ -28,10 +28,8 @@ public:
 
 private:
     bool Fill();
-    // The first CR or LF in [from, to) of base, or to; remembers where the next
-    // of each is, so a block is scanned once for each character.
-    size_t FindLineEnd(const char* base, size_t from, size_t to);
-    void ForgetLineEnds() { nextCR_ = nextLF_ = 0; scannedTo_ = 0; }
+    // The first CR or LF in [from, to) of base, or to.
+    static size_t FindLineEnd(const char* base, size_t from, size_t to);
 
     int fd_ = -1;
     std::string path_;
@@ -45,7 +43,6 @@ private:
     // The last line ended at a CR that closed the block: an LF starting the
     // next block belongs to it.
     bool skipLF_ = false;
-    size_t nextCR_ = 0, nextLF_ = 0, scannedTo_ = 0;
     std::string carry_;
 };
 

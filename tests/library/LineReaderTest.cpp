@@ -33,6 +33,9 @@ TEST(LineReader, CrLfLfAndCrAloneEndLines) {
         {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
         {"nothing", "", {}},
         {"only an end", "\r\n", {""}},
+        {"long lines", std::string(40, 'x') + "\r\n" + std::string(15, 'y') + "\n" + std::string(17, 'z') + "\r" +
+                           std::string(33, 'w'),
+         {std::string(40, 'x'), std::string(15, 'y'), std::string(17, 'z'), std::string(33, 'w')}},
     };
     TTestHome home("lines");
     for (const Case& c : cases) {
