@@ -2,25 +2,24 @@
 
 namespace ortello {
 
+namespace {
+// One step of the hash: the top nibble is folded into bits 4 to 7 and cleared
+// (a no-op while it is zero, so no branch).
+inline uint32_t HashStep(uint32_t h, unsigned char c) {
+    h = (h << 4) + c;
+    return (h ^ ((h >> 24) & 0xF0u)) & 0x0FFFFFFFu;
+}
+}  // namespace
+
 uint32_t StringHash(std::string_view text) {
     uint32_t h = 0;
-    for (char ch : text) {
-        h = (h << 4) + static_cast<unsigned char>(ch);
-        const uint32_t g = h & 0xF0000000u;
-        if (g != 0) h ^= g >> 24;
-        h &= ~g;
-    }
+    for (char ch : text) h = HashStep(h, static_cast<unsigned char>(ch));
     return h;
 }
 
 uint32_t StringHashUpper(std::string_view text) {
     uint32_t h = 0;
-    for (char ch : text) {
-        h = (h << 4) + static_cast<unsigned char>(UpChar(ch));
-        const uint32_t g = h & 0xF0000000u;
-        if (g != 0) h ^= g >> 24;
-        h &= ~g;
-    }
+    for (char ch : text) h = HashStep(h, static_cast<unsigned char>(UpChar(ch)));
     return h;
 }
 

@@ -330,4 +330,19 @@ TEST(StringHash, ElfHash) {
     // Long texts fold the high nibble back in.
     EXPECT_EQ(StringHash("ABCDEFGHIJ"), 0x89EEAAAu);
     EXPECT_EQ(StringHashUpper("abcdefghij"), StringHash("ABCDEFGHIJ"));
+    // Against the textbook form, a step at a time, on texts long enough to fold often.
+    std::mt19937 random(3);
+    for (int round = 0; round < 500; ++round) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) c = static_cast<char>(random() % 256);
+        uint32_t h = 0;
+        for (char c : text) {
+            h = (h << 4) + static_cast<unsigned char>(c);
+            const uint32_t g = h & 0xF0000000u;
+            if (g != 0) h ^= g >> 24;
+            h &= ~g;
+        }
+        ASSERT_EQ(StringHash(text), h) << round;
+        ASSERT_EQ(StringHashUpper(text), StringHash(UpperCase(text))) << round;
+    }
 }
