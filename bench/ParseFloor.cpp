@@ -26,15 +26,7 @@ int main(int argc, char** argv) {
     TLineReader reader(argv[1], size_t{128} << 10);
     std::string_view line;
     std::string decoded;
-    auto next = [&] {
-        if (!reader.Next(line)) return false;
-        if (!IsAscii(line)) {
-            decoded.clear();
-            AppendCp1252AsUtf8(line, decoded);
-            line = decoded;
-        }
-        return true;
-    };
+    auto next = [&] { return NextLineAsUtf8(reader, line, decoded); };
     if (!next()) return 1;
     // The columns the loader reads: its field list, bound to the entry's properties.
     std::vector<std::string_view> header;

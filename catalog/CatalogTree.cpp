@@ -562,15 +562,7 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
 
     std::string_view line;
     std::string decoded;
-    auto next = [&]() -> bool {
-        if (!reader.Next(line)) return false;
-        if (!IsAscii(line)) {
-            decoded.clear();
-            AppendCp1252AsUtf8(line, decoded);
-            line = decoded;
-        }
-        return true;
-    };
+    auto next = [&] { return NextLineAsUtf8(reader, line, decoded); };
     bool any = false;
     try {
         any = next();

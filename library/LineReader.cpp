@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "library/SysUtils.h"
+#include "library/Text.h"
 
 namespace ortello {
 
@@ -111,6 +112,16 @@ bool TLineReader::Next(std::string_view& line) {
     }
     if (!any || carry_.empty()) return false;
     line = carry_;
+    return true;
+}
+
+bool NextLineAsUtf8(TLineReader& reader, std::string_view& line, std::string& buffer) {
+    if (!reader.Next(line)) return false;
+    if (!IsAscii(line)) {
+        buffer.clear();
+        AppendCp1252AsUtf8(line, buffer);
+        line = buffer;
+    }
     return true;
 }
 

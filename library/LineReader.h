@@ -46,4 +46,8 @@ private:
     std::string carry_;
 };
 
+// The reader's next line with its Windows-1252 bytes as UTF-8; a line that is
+// not ASCII is transcoded into buffer, which line then views.
+bool NextLineAsUtf8(TLineReader& reader, std::string_view& line, std::string& buffer);
+
 }  // namespace ortello
