@@ -171,13 +171,6 @@ public:
     void SetDefaultPartNo(std::string_view v) {
         if (defaultPartNo_.view() != v) defaultPartNo_ = OwnText(v);
     }
-    // v: a text of this entry's; one laid out in place is aliased, not copied.
-    void ShareDefaultPartNo(const TText& v) {
-        if (v.IsFixed())
-            defaultPartNo_ = TText::Alias(v);
-        else
-            defaultPartNo_ = v;
-    }
     uint32_t PartNoHash() const { return partNoHash_; }
     std::string_view Desc() const { return desc_; }
     int SortIndex() const { return sortIndex_; }
@@ -221,6 +214,13 @@ public:
 
 protected:
     void CopyPartEntry(const TBasePartEntry& s);
+    // v: a text of this entry's; one laid out in place is aliased, not copied.
+    void ShareDefaultPartNo(const TText& v) {
+        if (v.IsFixed())
+            defaultPartNo_ = TText::Alias(v);
+        else
+            defaultPartNo_ = v;
+    }
     void SetPartNoHash(uint32_t h) { partNoHash_ = h; }
     double WorkingPrice(int i) const {
         return rare_ && rare_->Working ? rare_->Working->Price[i] : listPrice_[i];
