@@ -224,17 +224,6 @@ TText TBasePartEntry::OwnText(std::string_view v) const {
     return TText(v);
 }
 
-TText TBasePartEntry::FixText(TTextPlace& place, const TText& text) {
-    if (text.empty()) return {};
-    if (text.IsFixed()) return TText::Alias(text);  // laid out in place already
-    return TText::Fixed(place.Allocate(TText::FixedSize(text.size()), 4), text.view());
-}
-
-void TBasePartEntry::FixPartTexts(TTextPlace& place, const TText& partNo, const TText& fixedPartNo) {
-    defaultPartNo_ = defaultPartNo_.SharesWith(partNo) ? TText::Alias(fixedPartNo) : FixText(place, defaultPartNo_);
-    desc_ = FixText(place, desc_);
-}
-
 void TBasePartEntry::Clear() {
     TBaseNode::Clear();
     std::fill(std::begin(listPrice_), std::end(listPrice_), 0.0);
@@ -462,12 +451,6 @@ void TBaseDAVEntry::SetPartNo(int i, std::string_view v) {
     } else if (!v.empty() || RareOrNull()) {
         Rare().CrossRef[i - 1] = TText(v);
     }
-}
-
-void TBaseDAVEntry::FixTexts(TTextPlace& place) {
-    TText fixed = FixText(place, partNo_);
-    FixPartTexts(place, partNo_, fixed);
-    partNo_ = std::move(fixed);
 }
 
 void TBaseDAVEntry::SetVavuzeListPrice(double v) {

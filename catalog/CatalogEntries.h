@@ -229,10 +229,6 @@ protected:
         return rare_ && rare_->Working ? rare_->Working->Measure[i] : ListMeasure(i);
     }
     TPriceBlock& MutableWorking();
-    // Lays out the description, and the default part number unless it is the
-    // part number (then it takes fixedPartNo), in place.
-    void FixPartTexts(TTextPlace& place, const TText& partNo, const TText& fixedPartNo);
-    static TText FixText(TTextPlace& place, const TText& text);
     // A text for one of the entry's own fields: in place while a placing points at it.
     TText OwnText(std::string_view v) const;
     const TEntryRare* RareOrNull() const { return rare_.get(); }
@@ -309,9 +305,6 @@ public:
 
     void Clear() override;
     void Assign(const TPersistent* source) override;
-    // The part number, description and default part number laid out in place, for
-    // an entry that lives no longer than that memory.
-    void FixTexts(TTextPlace& place);
     // A loader's entry reads its fields into lent, a set the loader keeps from
     // line to line, every field counting as empty until its column sets it: the
     // columns mostly repeat the texts already there. lent outlives the seeding.
@@ -375,8 +368,6 @@ public:
     void SetUSPrice(double v) { SetIndexedPrice(ctUSDollar, v); }
     void SetDiscountValue(double v) { SetDiscount(v); }
     void Assign(const TPersistent* source) override;
-    // Assign from an entry of this class, without finding out its class first.
-    void AssignEntry(const TLOMEntry& source) { CopyDAVEntry(source); }
 
 private:
     void* viewLink_ = nullptr;

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <optional>
 
 #include "catalog/ProcessEnd.h"
 #include "library/LineReader.h"
@@ -547,7 +546,7 @@ int MarkerLevel(char c) {
     }
 }
 
-void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string& path, TLOMPartList& parts,
+void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string& path, TArenaPartList& parts,
                     TLOMBaseNode& root) {
     TCatalogHost& host = self.Host();
     auto report = [&](const std::string& msg) {
@@ -573,21 +572,18 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
     TNoExceptPartProps props(line, host.DAVFields, TLOMEntry::StaticClass(), [&](const std::string& msg) {
         report(Fmt("%0s in File \"%0s\" does not exist", msg, host.FileName));
     });
-    auto* scratch = static_cast<TLOMEntry*>(props.Template());
     next();  // captions: not read
 
     self.DoLoadStart(path);
     std::array<TLOMBaseNode*, 7> lastOfLevel{};
     lastOfLevel[0] = &root;
     TLOMBaseNode* current = nullptr;
-    auto* arena = dynamic_cast<TArenaPartList*>(&parts);
     // Lines are read straight into an entry of the arena, its texts laid out there
     // as they are set and its codes in one set lent from line to line. The entry
     // a line is read into until it is kept; one left over at the end is
     // destroyed (its memory goes with the arena).
     TEntryCodes lentCodes;  // declared first: the spare may hold it
-    std::optional<TEntryTextPlacing> placing;
-    if (arena) placing.emplace(arena->Texts());
+    TEntryTextPlacing placing(parts.Texts());
     struct Spare {
         TLOMEntry* e = nullptr;
         ~Spare() {
@@ -635,39 +631,27 @@ void LoadFromReader(TLOMContainer& self, TLineReader& reader, const std::string&
         }
         if (level > 0 || c == ' ' || c == ';') continue;
         if (TrimView(line).empty()) continue;
-        // Into the arena's next entry straight away, or into the template and copied.
-        TLOMEntry* into = scratch;
-        if (arena) {
-            if (!spare.e) spare.e = arena->MakeEntry();
-            into = spare.e;
-            into->SeedCodes(lentCodes);
-            placing->PointAt(into);
-        }
+        if (!spare.e) spare.e = parts.MakeEntry();
+        TLOMEntry* entry = spare.e;
+        entry->SeedCodes(lentCodes);
+        placing.PointAt(entry);
         try {
-            if (!props.ParseLineInto(line, *into)) continue;
+            if (!props.ParseLineInto(line, *entry)) continue;
         } catch (const EInvalidFieldValue& e) {
             report(Fmt("%0s in File %0s at line %0d", e.Message(), host.FileName, lineNo));
-            if (into != scratch) into->Clear();
+            entry->Clear();
             continue;
         }
-        if (!current || into->Desc().empty()) {
-            if (into != scratch) into->Clear();
+        if (!current || entry->Desc().empty()) {
+            entry->Clear();
             continue;
         }
         // The default part number is mostly the part number: one text for both.
-        if (into->DefaultPartNo() == into->PartNo()) into->DefaultPartNoFromPartNo();
-        TLOMEntry* entry = into;
-        if (arena) {
-            entry->SettleCodes();
-            // The arena's entries keep their texts beside them.
-            entry->FixTexts(arena->Texts());
-            spare.e = nullptr;
-            placing->PointAt(nullptr);
-            arena->Adopt(entry);
-        } else {
-            entry = parts.AddNewEntry();
-            entry->AssignEntry(*scratch);
-        }
+        if (entry->DefaultPartNo() == entry->PartNo()) entry->DefaultPartNoFromPartNo();
+        entry->SettleCodes();
+        spare.e = nullptr;
+        placing.PointAt(nullptr);
+        parts.Adopt(entry);
         entry->SetParent(current);
         current->Parts().Add(entry);
     }
@@ -680,7 +664,8 @@ namespace {
 // The indexes hold what was read even when reading stopped early.
 void LoadAndReindex(TLOMContainer& self, TLineReader& reader, const std::string& path) {
     try {
-        LoadFromReader(self, reader, path, self.Parts(), self.Root());
+        // The container's list is always its arena list.
+        LoadFromReader(self, reader, path, static_cast<TArenaPartList&>(self.Parts()), self.Root());
     } catch (...) {
         self.Parts().Reindex();
         throw;

@@ -225,22 +225,23 @@ void TPartProps::Setup(std::string_view headerLine) {
     editors_->AddInstance(template_.get());
     SetLine(headerLine);
     bound_.assign(static_cast<size_t>(Count()), nullptr);
-    direct_.assign(bound_.size(), Direct::None);
-    directProp_.assign(bound_.size(), nullptr);
 }
 
-void TPartProps::Classify(size_t i) {
-    TRTTIPropertyEditor* ed = bound_[i];
-    direct_[i] = Direct::None;
-    if (!ed || ed->InstanceCount() != 1) return;
-    const TClassInfo& cls = ed->ClassInfo();
-    const TPropInfo* prop = ed->GetPropInfo();
-    if (&cls == &TFloatProperty::StaticClass() && prop->SetFloat)
-        direct_[i] = Direct::Float;
-    else if (&cls == &TStringProperty::StaticClass() && prop->SetStr)
-        direct_[i] = Direct::String;
-    directProp_[i] = prop;
-    planned_ = false;
+void TPartProps::Plan() {
+    plan_.clear();
+    for (size_t i = 0; i < bound_.size(); ++i) {
+        TRTTIPropertyEditor* ed = bound_[i];
+        if (!ed) continue;
+        const TPropInfo* prop = ed->GetPropInfo();
+        const TClassInfo& cls = ed->ClassInfo();
+        Direct kind = Direct::None;
+        if (ed->InstanceCount() == 1 && &cls == &TFloatProperty::StaticClass() && prop->SetFloat)
+            kind = Direct::Float;
+        else if (ed->InstanceCount() == 1 && &cls == &TStringProperty::StaticClass() && prop->SetStr)
+            kind = Direct::String;
+        plan_.push_back({i, kind, prop, ed});
+    }
+    planned_ = true;
 }
 
 void TPartProps::CreateTemplate() {
@@ -266,7 +267,7 @@ void TPartProps::BindField(int i) {
     const int e = editors_->IndexOfName(name);
     if (e >= 0) {
         bound_[static_cast<size_t>(i)] = editors_->Editors(e);
-        Classify(static_cast<size_t>(i));
+        planned_ = false;
         return;
     }
     const std::string msg = Fmt(kInvalidFieldName, name);
@@ -281,7 +282,7 @@ void TPartProps::BindFields() {
         const int e = editors_->IndexOfName(Get(i));
         if (e >= 0) {
             bound_[static_cast<size_t>(i)] = editors_->Editors(e);
-            Classify(static_cast<size_t>(i));
+            planned_ = false;
         } else if (raise_)
             BindField(i);
     }
@@ -296,10 +297,6 @@ bool TPartProps::ParseLine(std::string_view line) {
 
 bool TPartProps::ParseLineInto(std::string_view line, TQorPersistent& target) {
     if (IsMarkerOrBlankLine(line)) return false;
-    if (&target == template_.get()) {
-        Apply(line, target);
-        return true;
-    }
     editors_->ReplaceInstance(0, &target);
     struct Back {
         TComponentPropertyEditor& e;
@@ -311,12 +308,7 @@ bool TPartProps::ParseLineInto(std::string_view line, TQorPersistent& target) {
 }
 
 void TPartProps::Apply(std::string_view line, TQorPersistent& target) {
-    if (!planned_) {
-        plan_.clear();
-        for (size_t i = 0; i < bound_.size(); ++i)
-            if (bound_[i]) plan_.push_back({i, direct_[i], directProp_[i], bound_[i]});
-        planned_ = true;
-    }
+    if (!planned_) Plan();
     SplitPartFields(line, Delimiter(), values_);
     const std::string_view* values = values_.data();
     const size_t n = values_.size();

@@ -86,16 +86,15 @@ private:
     // Columns whose editor is the plain float or string editor are set straight
     // through the property: the same conversion without the editor's dispatch.
     enum class Direct : uint8_t { None, Float, String };
-    void Classify(size_t i);
-    std::vector<Direct> direct_;
-    std::vector<const TPropInfo*> directProp_;
-    // The bound columns in order, for the loop over every record.
+    // The bound columns in order, made from bound_ for the first record after
+    // binding: the loop over every record walks only these.
     struct TColumn {
         size_t index;
         Direct kind;
         const TPropInfo* prop;
         TRTTIPropertyEditor* editor;
     };
+    void Plan();
     std::vector<TColumn> plan_;
     bool planned_ = false;
     void Setup(std::string_view headerLine);
