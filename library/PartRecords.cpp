@@ -54,37 +54,50 @@ inline uint64_t StopMask(const char* p, const char* e, __m128i delimiter) {
     return m;
 }
 
+// Of the 64 bytes at p: bit i set where p[i] is the delimiter; false when one
+// of them is a control character.
+inline bool DelimiterMask(const char* p, __m128i delimiter, uint64_t& delimiters) {
+    const __m128i controlMax = _mm_set1_epi8(31);
+    __m128i control = _mm_setzero_si128();
+    uint64_t m = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        control = _mm_or_si128(control, _mm_cmpeq_epi8(_mm_min_epu8(v, controlMax), v));
+        m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, delimiter)))) << (16 * i);
+    }
+    delimiters = m;
+    return _mm_movemask_epi8(control) == 0;
+}
+
 // The common line, with no control character in it: every delimiter ends a
 // field, and a last field runs to the end unless it is empty. False, with
-// fields left to be cleared, when the line has a control character.
+// fields left to be cleared, when the line has a control character. Sixty-four
+// bytes at a time: a field loop that ends once per block, not per sixteen bytes.
 bool SplitPlainLine(std::string_view line, __m128i delimiter, std::vector<std::string_view>& fields) {
     const char* const start = line.data();
-    const char* const e = start + line.size();
-    const __m128i controlMax = _mm_set1_epi8(31);
+    const size_t size = line.size();
+    const char* const e = start + size;
     const char* p = start;  // where the current field starts
-    for (const char* base = start; base < e; base += 16) {
-        const auto n = static_cast<size_t>(e - base);
-        __m128i v;
-        unsigned keep = 0xFFFF;
-        int shift = 0;
-        if (n >= 16) {
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
-        } else if (line.size() >= 16) {
-            // The line's last sixteen bytes, the ones already seen shifted out.
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16));
-            shift = static_cast<int>(16 - n);
+    for (size_t off = 0; off < size; off += 64) {
+        const char* const base = start + off;
+        const size_t n = size - off;
+        uint64_t d;
+        if (n >= 64) {
+            if (!DelimiterMask(base, delimiter, d)) return false;
+        } else if (size >= 64) {
+            // The line's last 64 bytes, the ones already seen shifted out.
+            if (!DelimiterMask(e - 64, delimiter, d)) return false;
+            d >>= 64 - n;
         } else {
-            alignas(16) char tail[16] = {};
+            // Past the end reads as spaces: no control, and no stop once masked.
+            alignas(16) char tail[64];
+            std::memset(tail, ' ', sizeof tail);
             std::memcpy(tail, base, n);
-            v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
-            keep = (1u << n) - 1;
+            if (!DelimiterMask(tail, delimiter, d)) return false;
+            d &= (uint64_t{1} << n) - 1;
         }
-        const unsigned control =
-            (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, controlMax), v))) >> shift) & keep;
-        if (control) return false;
-        unsigned d = (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, delimiter))) >> shift) & keep;
         while (d) {
-            const char* q = base + __builtin_ctz(d);
+            const char* q = base + __builtin_ctzll(d);
             fields.emplace_back(p, static_cast<size_t>(q - p));
             p = q + 1;
             d &= d - 1;
