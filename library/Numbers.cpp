@@ -65,77 +65,27 @@ int StrToInt(std::string_view s) {
     return static_cast<int>(v);
 }
 
-namespace {
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr uint64_t kBytes01 = 0x0101010101010101ull;
-constexpr uint64_t kBytes80 = 0x8080808080808080ull;
-
-// The n bytes at p (1 to 8) as one little-endian word, the rest zero, without
-// reading past them: two loads that overlap where n is not a power of two.
-inline uint64_t LoadShort(const char* p, size_t n) {
-    if (n >= 4) {
-        uint32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + n - 4, 4);
-        return lo | (uint64_t{hi} << (8 * (n - 4)));
-    }
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return u[0] | (uint64_t{u[n / 2]} << (8 * (n / 2))) | (uint64_t{u[n - 1]} << (8 * (n - 1)));
-}
-
-// Of m (1 to 8) bytes, each xor '0' (a digit its value), in the low bytes of x (the first
-// at the lowest): their value as decimal digits, or false if one is no digit.
-inline bool DigitsValue(uint64_t x, size_t m, uint64_t& value) {
-    const uint64_t used = m == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * m)) - 1;
-    x &= used;
-    if (((x + 0x7676767676767676ull) | x) & kBytes80 & used) return false;
-    x <<= 8 * (8 - m);  // leading zeros in the low bytes
-    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFull;
-    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFull;
-    value = (x * 10000 + (x >> 32)) & 0xFFFFFFFFull;
-    return true;
-}
-}  // namespace
-
 bool TryPlainDecimal(std::string_view s, char dec, double& out) {
     // The digits as an integer divided by a power of ten: both exact for at most
     // 15 digits, so the one division rounds correctly.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = s.data();
     const char* e = p + s.size();
     if (p == e) return false;
     const bool neg = *p == '-';
     if (neg || *p == '+') ++p;
     uint64_t mant = 0;
+    const char* start = p;
+    while (p < e && static_cast<unsigned>(*p - '0') < 10) mant = mant * 10 + static_cast<unsigned>(*p++ - '0');
+    const long whole = p - start;
     long frac = 0;
-    const auto n = static_cast<size_t>(e - p);
-    if (n >= 1 && n <= 8 && static_cast<unsigned>(dec - '0') >= 10) {
-        // A price mostly: the whole text at once, the point taken out.
-        const uint64_t w = LoadShort(p, n);
-        const uint64_t used = n == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-        const uint64_t y = (w ^ (kBytes01 * static_cast<unsigned char>(dec))) | ~used;
-        const uint64_t points = (y - kBytes01) & ~y & kBytes80;
-        uint64_t x = w ^ 0x3030303030303030ull;
-        size_t m = n;
-        if (points) {
-            // The first point only: a second one is no digit below.
-            const unsigned at = static_cast<unsigned>(__builtin_ctzll(points)) / 8;
-            const uint64_t below = (uint64_t{1} << (8 * at)) - 1;
-            x = (x & below) | ((x >> 8) & ~below);
-            m = n - 1;
-            frac = static_cast<long>(m - at);
-        }
-        if (m == 0 || !DigitsValue(x, m, mant)) return false;
-    } else {
-        const char* start = p;
+    if (p < e && *p == dec) {
+        const char* f = ++p;
         while (p < e && static_cast<unsigned>(*p - '0') < 10) mant = mant * 10 + static_cast<unsigned>(*p++ - '0');
-        const long whole = p - start;
-        if (p < e && *p == dec) {
-            const char* f = ++p;
-            while (p < e && static_cast<unsigned>(*p - '0') < 10) mant = mant * 10 + static_cast<unsigned>(*p++ - '0');
-            frac = p - f;
-        }
-        if (p != e || whole + frac == 0 || whole + frac > 15) return false;
+        frac = p - f;
     }
+    if (p != e || whole + frac == 0 || whole + frac > 15) return false;
     double v = static_cast<double>(mant);
     if (frac > 0) v /= kPow10[frac];
     out = neg ? -v : v;
