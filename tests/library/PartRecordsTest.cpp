@@ -78,14 +78,21 @@ TEST(SplitPartFields, LongLinesSplitAsByteWise) {
     std::mt19937 random(7);
     const char bytes[] = {'a', 'b', ' ', '|', '\x20', '\x7F', '\x80', '\xC3', '\xFF', '\t', '\x01', '\x1F', '\0'};
     const size_t plain = 9;  // the bytes before '\t': lines of them only have no control character
+    // One list for every line, as a reader keeps it: what the line before left
+    // in it must not show through.
+    std::vector<std::string_view> reused;
     for (int round = 0; round < 4000; ++round) {
-        std::string line(random() % 300, 'x');
+        std::string line(round % 16 == 5 ? 900 + random() % 2000 : random() % 300, 'x');
         const unsigned spread = 2 + random() % 60;  // from dense stops to long fields
         const size_t kinds = round % 4 == 1 ? plain : sizeof bytes - (round % 3 == 0 ? 0 : 1);
         for (char& c : line)
             if (random() % spread == 0) c = bytes[random() % kinds];
-        for (char d : {'|', '\t', '\0'})
-            ASSERT_EQ(Split(line, d), SplitByteWise(line, d)) << "round " << round << ", delimiter " << int(d);
+        for (char d : {'|', '\t', '\0'}) {
+            const std::vector<std::string> expected = SplitByteWise(line, d);
+            ASSERT_EQ(Split(line, d), expected) << "round " << round << ", delimiter " << int(d);
+            SplitPartFields(line, d, reused);
+            ASSERT_EQ(std::vector<std::string>(reused.begin(), reused.end()), expected) << "round " << round;
+        }
     }
 }
 
