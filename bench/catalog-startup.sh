@@ -5,7 +5,9 @@
 # Prints the medians of both (wall clock and CPU), their ratio, and the stats
 # process's peak resident memory as a multiple of the catalog file's size; then
 # the median of ortello-bench-parsefloor, the per-line work before anything is
-# stored, and the ratio start-up would reach if storing the entries cost nothing.
+# stored, and the ratio start-up would reach if storing the entries cost nothing;
+# and of its --lay-out run, which also lays every entry out in memory as plainly
+# as it can be, the least a loader keeping entries of this size pays.
 #
 #   bench/catalog-startup.sh [BUILD_DIR]
 #   ORTELLO_BENCH_PARTS (1000000)  ORTELLO_BENCH_RUNS (5)  ORTELLO_BENCH_CPU (0; "" = no pinning)
@@ -83,12 +85,16 @@ load=$(cut -d' ' -f1-3 /proc/loadavg)
 stats=()
 imports=()
 floors=()
+layouts=()
 export ORTELLO_REGISTRY=$home/registry.ini
 for ((i = 0; i < runs; i++)); do
     measure stats "$cli" --home "$home" catalog stats
     rm -f "$dir/import-$$.db"
     measure imports sqlite3 "$db" -cmd '.mode tabs' ".import $tsv parts"
-    [[ -x $floor ]] && measure floors "$floor" "$catalog"
+    if [[ -x $floor ]]; then
+        measure floors "$floor" "$catalog"
+        measure layouts "$floor" --lay-out "$catalog"
+    fi
 done
 
 # What both read, checked once outside the timing.
@@ -117,5 +123,12 @@ if ((${#floors[@]})); then
     awk -v fw="$f_wall" -v fc="$f_cpu" -v sc="$s_cpu" -v qw="$q_wall" -v qc="$q_cpu" 'BEGIN {
         printf "parse only, nothing stored: median %.3f s wall, %.2f s cpu (%.0f%% of catalog stats cpu)\n", fw, fc, (sc > 0 ? 100 * fc / sc : 0)
         printf "ratio sqlite3 / parse only: %.2f x wall, %.2f x cpu (the ceiling while every line is parsed in full at start-up)\n", qw / fw, (fc > 0 ? qc / fc : 0)
+    }'
+    l_wall=$(printf '%s\n' "${layouts[@]}" | median 1)
+    l_cpu=$(printf '%s\n' "${layouts[@]}" | median 2)
+    l_rss=$(printf '%s\n' "${layouts[@]}" | median 3)
+    awk -v lw="$l_wall" -v lc="$l_cpu" -v lr="$l_rss" -v sc="$s_cpu" -v qw="$q_wall" -v qc="$q_cpu" -v b="$bytes" 'BEGIN {
+        printf "parse and lay out, no editors: median %.3f s wall, %.2f s cpu (%.0f%% of catalog stats cpu); peak RSS %.0f MiB = %.2f x file size\n", lw, lc, (sc > 0 ? 100 * lc / sc : 0), lr / 1024, lr * 1024 / b
+        printf "ratio sqlite3 / parse and lay out: %.2f x wall, %.2f x cpu (the ceiling for entries of this size, before any editor runs)\n", qw / lw, (lc > 0 ? qc / lc : 0)
     }'
 fi

@@ -1,14 +1,12 @@
 #include "catalog/CatalogTree.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
 
 #include "catalog/ProcessEnd.h"
+#include "library/BlockArena.h"
 #include "library/LineReader.h"
 
 namespace ortello {
@@ -351,70 +349,16 @@ const TClassInfo& TLOMNodeList::StaticClass() {
 // ---------------------------------------------------------------- the loader's entries
 
 namespace {
-// Blocks of memory that the loader's entries are laid out in, one after another,
-// given back in one step. They come from the heap, so leak checkers still see the
-// texts the entries point to.
+// The loader's entries and their texts, laid out one after another and given
+// back in one step.
 class TEntryArena final : public TTextPlace {
 public:
-    TEntryArena() = default;
-    TEntryArena(const TEntryArena&) = delete;
-    TEntryArena& operator=(const TEntryArena&) = delete;
-    ~TEntryArena() { Release(); }
-
-    // align: a power of two, at most that of the heap's blocks.
-    void* Allocate(size_t bytes, size_t align) override {
-        used_ = (used_ + align - 1) & ~(align - 1);
-        bytes = (bytes + align - 1) & ~(align - 1);
-        if (blocks_.empty() || used_ + bytes > blocks_.back().size) NewBlock(bytes);
-        void* p = blocks_.back().base + used_;
-        used_ += bytes;
-        if (used_ > populated_) Populate();
-        return p;
-    }
-    bool Owns(const void* p) const {
-        const auto* c = static_cast<const char*>(p);
-        for (const Block& b : blocks_)
-            if (c >= b.base && c < b.base + b.size) return true;
-        return false;
-    }
-    void Release() {
-        for (const Block& b : blocks_) ::operator delete(b.base);
-        blocks_.clear();
-        used_ = 0;
-    }
+    void* Allocate(size_t bytes, size_t align) override { return blocks_.Allocate(bytes, align); }
+    bool Owns(const void* p) const { return blocks_.Owns(p); }
+    void Release() { blocks_.Release(); }
 
 private:
-    struct Block {
-        char* base;
-        size_t size;
-    };
-    void NewBlock(size_t atLeast) {
-        // Small catalogs take a small block; large ones grow to 64 MiB blocks.
-        size_t size = blocks_.empty() ? (size_t{1} << 16) : std::min(blocks_.back().size * 2, size_t{64} << 20);
-        size = std::max(size, atLeast);
-        blocks_.reserve(blocks_.size() + 1);
-        blocks_.push_back({static_cast<char*>(::operator new(size)), size});
-        used_ = 0;
-        populated_ = 0;
-    }
-    // The pages a block is about to fill are made present 2 MiB at a time, in
-    // one call each, not in a fault per page; a kernel without the call faults
-    // them in as before.
-    void Populate() {
-        const Block& b = blocks_.back();
-        const size_t to = std::min(b.size, populated_ + (size_t{1} << 21));
-#ifdef MADV_POPULATE_WRITE
-        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const uintptr_t base = reinterpret_cast<uintptr_t>(b.base);
-        const uintptr_t from = (base + populated_ + page - 1) & ~(page - 1);
-        const uintptr_t end = (base + to) & ~(page - 1);
-        if (end > from) ::madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE);
-#endif
-        populated_ = to;
-    }
-    std::vector<Block> blocks_;
-    size_t used_ = 0;
-    size_t populated_ = 0;
+    TBlockArena blocks_;
 };
 
 // The container's master list: entries the loader makes live in its arena and
