@@ -502,11 +502,16 @@ void TfrmDiscountEditor::BuildDiscountPage(QWidget* page) {
     tree_->setObjectName("ElTree1");
     v->addWidget(tree_, 1);
 
-    add("mnuNewCustomDiscount", "New Custom Discount", [this] { if (editor_) editor_->NewCustomDiscount(); });
-    add("mnuOpenCustomDiscount", "Open Custom Discount...", [this] { if (editor_) editor_->OpenCustomDiscount(); });
-    add("mnuSaveCustomDiscount", "Save Custom Discount", [this] { if (editor_) editor_->SaveCustomDiscount(); });
+    // The keys a user tries first for files; they act only while this page's menu is up.
+    add("mnuNewCustomDiscount", "New Custom Discount", [this] { if (editor_) editor_->NewCustomDiscount(); })
+        ->setShortcut(QKeySequence::New);
+    add("mnuOpenCustomDiscount", "Open Custom Discount...", [this] { if (editor_) editor_->OpenCustomDiscount(); })
+        ->setShortcut(QKeySequence::Open);
+    add("mnuSaveCustomDiscount", "Save Custom Discount", [this] { if (editor_) editor_->SaveCustomDiscount(); })
+        ->setShortcut(QKeySequence::Save);
     add("mnuSaveCustomDiscountAs", "Save Custom Discount As...",
-        [this] { if (editor_) editor_->SaveCustomDiscountAs(); });
+        [this] { if (editor_) editor_->SaveCustomDiscountAs(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     add("mnuExportSelection", "Export Selection to File...", [this] {
         if (!editor_) return;
         SyncSelectionToEditor();
