@@ -214,13 +214,8 @@ public:
 
 protected:
     void CopyPartEntry(const TBasePartEntry& s);
-    // v: a text of this entry's; one laid out in place is aliased, not copied.
-    void ShareDefaultPartNo(const TText& v) {
-        if (v.IsFixed())
-            defaultPartNo_ = TText::Alias(v);
-        else
-            defaultPartNo_ = v;
-    }
+    // v: a text of this entry's, shared (one laid out in place is aliased, not copied).
+    void ShareDefaultPartNo(const TText& v) { defaultPartNo_ = TText::Alias(v); }
     void SetPartNoHash(uint32_t h) { partNoHash_ = h; }
     double WorkingPrice(int i) const {
         return rare_ && rare_->Working ? rare_->Working->Price[i] : listPrice_[i];

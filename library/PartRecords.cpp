@@ -35,6 +35,9 @@ inline const char* AfterStop(const char* p, const char* e, char delimiter) {
 }
 
 #if defined(__SSE2__)
+// All ones in each byte of v that is a control character (codes 0 to 31).
+inline __m128i ControlBytes(__m128i v) { return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v); }
+
 // Bit i set where p[i] is the delimiter or a control character, for the 64
 // bytes from p; bytes past the end read as code 0, a stop.
 inline uint64_t StopMask(const char* p, const char* e, __m128i delimiter) {
@@ -44,11 +47,10 @@ inline uint64_t StopMask(const char* p, const char* e, __m128i delimiter) {
         std::memcpy(tail, p, static_cast<size_t>(e - p));
         p = tail;
     }
-    const __m128i controlMax = _mm_set1_epi8(31);
     uint64_t m = 0;
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, delimiter), _mm_cmpeq_epi8(_mm_min_epu8(v, controlMax), v));
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, delimiter), ControlBytes(v));
         m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(stop))) << (16 * i);
     }
     return m;
@@ -57,12 +59,11 @@ inline uint64_t StopMask(const char* p, const char* e, __m128i delimiter) {
 // Of the 64 bytes at p: bit i set where p[i] is the delimiter; false when one
 // of them is a control character.
 inline bool DelimiterMask(const char* p, __m128i delimiter, uint64_t& delimiters) {
-    const __m128i controlMax = _mm_set1_epi8(31);
     __m128i control = _mm_setzero_si128();
     uint64_t m = 0;
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        control = _mm_or_si128(control, _mm_cmpeq_epi8(_mm_min_epu8(v, controlMax), v));
+        control = _mm_or_si128(control, ControlBytes(v));
         m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, delimiter)))) << (16 * i);
     }
     delimiters = m;

@@ -72,8 +72,6 @@ public:
         return t;
     }
     bool SharesWith(const TText& o) const noexcept { return rep_ == o.rep_; }
-    // Laid out by Fixed: its owner's memory.
-    bool IsFixed() const noexcept { return rep_ && rep_->refs == kFixed; }
     // Equal for copies of one text (for caches keyed by identity).
     const void* Identity() const noexcept { return rep_; }
 
